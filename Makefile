@@ -1,0 +1,35 @@
+# Pelagic: `make play` to play, `make test` to build and run every test.
+PRESET ?= release
+BUILD_DIR := build/$(PRESET)
+JOBS ?= $(shell nproc)
+
+.PHONY: play test build bootstrap asan-test bench check-content format clean
+
+play: build
+	./$(BUILD_DIR)/app/pelagic $(ARGS)
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+build: bootstrap
+	cmake --preset $(PRESET) > /dev/null
+	cmake --build --preset $(PRESET) -j $(JOBS)
+	ln -sf $(BUILD_DIR)/compile_commands.json compile_commands.json
+
+bootstrap:
+	tools/bootstrap.sh
+
+asan-test:
+	$(MAKE) test PRESET=asan
+
+bench: build
+	tools/run-benchmarks.sh $(BUILD_DIR)
+
+check-content: build
+	./$(BUILD_DIR)/app/pelagic check-content
+
+format:
+	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build compile_commands.json

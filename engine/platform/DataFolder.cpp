@@ -1,0 +1,167 @@
+#include "engine/platform/DataFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+struct FolderState {
+    std::mutex mutex;
+    std::filesystem::path override_path;
+};
+
+FolderState& State() {
+    static FolderState state;
+    return state;
+}
+
+const char* NonEmptyEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return (value != nullptr && value[0] != '\0') ? value : nullptr;
+}
+
+std::filesystem::path ResolveFolder() {
+    {
+        FolderState& state = State();
+        std::lock_guard lock(state.mutex);
+        if (!state.override_path.empty())
+            return state.override_path;
+    }
+    if (const char* dir = NonEmptyEnv("PELAGIC_DATA_DIR"))
+        return dir;
+    if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME")) {
+        return std::filesystem::path(xdg) / "pelagic";
+    }
+    if (const char* home = NonEmptyEnv("HOME")) {
+        return std::filesystem::path(home) / ".local" / "share" / "pelagic";
+    }
+    // No home at all (a bare container): keep the data beside the working directory.
+    return std::filesystem::path(".local") / "share" / "pelagic";
+}
+
+std::string ErrnoText(std::string_view what, const std::filesystem::path& path, int err) {
+    return fmt::format("{} {}: {}", what, path.string(), std::strerror(err));
+}
+
+// A name no other writer in this or another process picks at the same time.
+std::filesystem::path TempNameFor(const std::filesystem::path& target) {
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path temp = target;
+    temp += fmt::format(".tmp-{}-{}", static_cast<long>(::getpid()), counter.fetch_add(1));
+    return temp;
+}
+
+Result<void> WriteAll(int fd, const char* data, size_t size, const std::filesystem::path& path) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return Error{ErrnoText("cannot write", path, errno)};
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return Ok();
+}
+
+Result<void> SyncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Error{ErrnoText("cannot open folder", folder, errno)};
+    int rc = ::fsync(fd);
+    int err = errno;
+    ::close(fd);
+    if (rc != 0)
+        return Error{ErrnoText("cannot sync folder", folder, err)};
+    return Ok();
+}
+
+}  // namespace
+
+std::filesystem::path DataFolder::Path() {
+    std::filesystem::path folder = ResolveFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        Log::Error("cannot create the data folder {}: {}", folder.string(), ec.message());
+    return folder;
+}
+
+void DataFolder::Override(std::filesystem::path path) {
+    FolderState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.override_path = std::move(path);
+}
+
+Result<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    const std::filesystem::path temp = TempNameFor(target);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return Error{ErrnoText("cannot create", temp, errno)};
+
+    Result<void> written = WriteAll(fd, bytes.data(), bytes.size(), temp);
+    if (written.ok() && ::fsync(fd) != 0)
+        written = Error{ErrnoText("cannot sync", temp, errno)};
+    if (::close(fd) != 0 && written.ok())
+        written = Error{ErrnoText("cannot close", temp, errno)};
+    if (written.ok() && ::rename(temp.c_str(), target.c_str()) != 0) {
+        written = Error{ErrnoText("cannot rename over", target, errno)};
+    }
+    if (!written.ok()) {
+        ::unlink(temp.c_str());
+        return written;
+    }
+    // The rename is only durable once the folder entry is on disk.
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    return SyncFolder(folder);
+}
+
+Result<void> WriteFileAtomically(const std::filesystem::path& target,
+                                 std::span<const std::byte> bytes) {
+    return WriteFileAtomically(
+        target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+Result<std::string> ReadFileBytes(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Error{ErrnoText("cannot open", file, errno)};
+    std::string content;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        content.reserve(static_cast<size_t>(info.st_size));
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            int err = errno;
+            ::close(fd);
+            return Error{ErrnoText("cannot read", file, err)};
+        }
+        if (got == 0)
+            break;
+        content.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return content;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// The persistent data folder (progress store, inventory file) and safe whole-file writes in it.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/Result.h"
+
+namespace engine {
+
+class DataFolder {
+public:
+    // The folder, created if missing: the override if one is set, else $PELAGIC_DATA_DIR, else
+    // $XDG_DATA_HOME/pelagic, else $HOME/.local/share/pelagic. Empty variables count as unset.
+    // If the folder cannot be created the path is still returned and an error is logged; the
+    // writes into it then fail with their own errors.
+    static std::filesystem::path Path();
+    // Used by tests and the client's --data-dir; an empty path clears the override.
+    static void Override(std::filesystem::path path);
+};
+
+// Replaces `target` with `bytes` so that a crash or power loss leaves either the old file or the
+// new one: the bytes go to a fresh temporary file beside the target, which is synced and renamed
+// over it, then the folder is synced. On failure the old file is untouched and the temporary
+// file is removed. The folder must exist.
+Result<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+Result<void> WriteFileAtomically(const std::filesystem::path& target,
+                                 std::span<const std::byte> bytes);
+
+// The whole content of a file.
+Result<std::string> ReadFileBytes(const std::filesystem::path& file);
+
+}  // namespace engine

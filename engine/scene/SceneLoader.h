@@ -1,0 +1,44 @@
+// Reads scene and prefab files (JSON) into game objects. Bad content never half-loads: the first
+// problem stops the load with one message naming the file, the JSON pointer and what was expected.
+//
+// A scene file is {"objects": [node, ...]}. A node is
+//   {"name", "tag", "layer", "active", "transform": {"position", "rotation", "scale"},
+//    "components": [{"type": "X", "enabled": true, ...fields}], "children": [node, ...]}
+// or a prefab placement {"prefab": "prefabs/x.json", ...the same keys as overrides}: scalar keys
+// replace the prefab's, "transform" keys replace one by one, a component entry sets fields on the
+// prefab root's component of that type (or adds one), "children" are added.
+// References are {"ref": "World/Water"} (a path from the scene's roots); inside a prefab file a
+// path is relative to the prefab's root ("." is the root itself) unless it starts with "/".
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Result.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Transform;
+
+class SceneLoader {
+public:
+    static Result<nlohmann::json> Parse(const std::string& text, const std::string& file);
+    // Builds every root of a scene document, asleep, with references resolved among the new
+    // roots and the objects that survive scene loads. On failure nothing is left behind.
+    static Result<std::vector<GameObject*>> Build(const nlohmann::json& document,
+                                                  const std::string& file, Scene& scene);
+    // Places a prefab file (path relative to the assets folder) and wakes it.
+    static Result<GameObject*> InstantiatePrefab(const std::string& relative_path,
+                                                 Transform* parent = nullptr);
+    // Checks a scene or prefab file without leaving anything behind.
+    static Result<void> Check(const std::filesystem::path& path);
+    // Every scene and prefab under the assets folder, stopping at the first problem.
+    static Result<int> CheckAllContent();
+};
+
+}  // namespace engine

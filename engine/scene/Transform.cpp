@@ -1,0 +1,228 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+PEL_REGISTER_COMPONENT(Transform)
+
+void Transform::Reflect(TypeBuilder<Transform>& r) {
+    PEL_FIELD(r, localPosition);
+    PEL_FIELD(r, localRotation);
+    PEL_FIELD(r, localScale);
+}
+
+namespace {
+Vector3 Mul(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vector3 Div(const Vector3& a, const Vector3& b) {
+    auto safe = [](float n, float d) { return d != 0.0f ? n / d : 0.0f; };
+    return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
+}
+}  // namespace
+
+Vector3 Transform::position() const {
+    return parent_ != nullptr ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const Vector3& world) {
+    localPosition = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ != nullptr ? parent_->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& world) {
+    localRotation =
+        parent_ != nullptr ? Quaternion::Inverse(parent_->rotation()) * world : world;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ != nullptr ? Mul(parent_->lossyScale(), localScale) : localScale;
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::forward() const { return rotation() * Vector3::forward; }
+Vector3 Transform::right() const { return rotation() * Vector3::right; }
+Vector3 Transform::up() const { return rotation() * Vector3::up; }
+void Transform::SetForward(const Vector3& direction) {
+    SetRotation(Quaternion::LookRotation(direction));
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    Vector3 in_parent = localPosition + localRotation * Mul(localScale, local);
+    return parent_ != nullptr ? parent_->TransformPoint(in_parent) : in_parent;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    Vector3 in_parent = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+    return Div(Quaternion::Inverse(localRotation) * (in_parent - localPosition), localScale);
+}
+
+Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
+    return Quaternion::Inverse(rotation()) * world;
+}
+Vector3 Transform::TransformVector(const Vector3& local) const {
+    Vector3 in_parent = localRotation * Mul(localScale, local);
+    return parent_ != nullptr ? parent_->TransformVector(in_parent) : in_parent;
+}
+
+void Transform::Translate(const Vector3& translation, Space relative_to) {
+    if (relative_to == Space::Self) {
+        SetPosition(position() + TransformDirection(translation));
+    } else {
+        SetPosition(position() + translation);
+    }
+}
+
+void Transform::Rotate(const Vector3& euler_degrees, Space relative_to) {
+    Quaternion q = Quaternion::Euler(euler_degrees);
+    if (relative_to == Space::Self) {
+        localRotation = localRotation * q;
+    } else {
+        SetRotation(q * rotation());
+    }
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space relative_to) {
+    if (relative_to == Space::Self) {
+        localRotation = localRotation * Quaternion::AngleAxis(degrees, axis);
+    } else {
+        SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
+    }
+}
+
+void Transform::LookAt(const Vector3& world_target, const Vector3& world_up) {
+    Vector3 direction = world_target - position();
+    if (direction.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(direction, world_up));
+}
+
+void Transform::LookAt(const Transform& target, const Vector3& world_up) {
+    LookAt(target.position(), world_up);
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_ != nullptr) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+Transform* Transform::GetChild(int index) const {
+    PEL_ASSERT(index >= 0 && index < childCount(), "child index out of range");
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* at = this;
+    size_t start = 0;
+    while (at != nullptr && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string_view part = path.substr(start, slash == std::string_view::npos
+                                                       ? std::string_view::npos
+                                                       : slash - start);
+        const Transform* next = nullptr;
+        for (Transform* child : at->children_) {
+            if (child->gameObject()->name == part && !child->gameObject()->isDestroying()) {
+                next = child;
+                break;
+            }
+        }
+        at = next;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Transform*>(at);
+}
+
+void Transform::SetParent(Transform* new_parent, bool world_position_stays) {
+    if (new_parent == parent_) return;
+    if (new_parent != nullptr && new_parent->IsChildOf(*this)) {
+        PEL_ASSERT(false, "SetParent would make a cycle");
+        return;
+    }
+    Vector3 world_position = position();
+    Quaternion world_rotation = rotation();
+    Vector3 world_scale = lossyScale();
+
+    Scene& scene = gameObject()->scene();
+    if (parent_ != nullptr) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    } else {
+        auto& roots = scene.roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), gameObject()), roots.end());
+    }
+    parent_ = new_parent;
+    if (parent_ != nullptr) {
+        parent_->children_.push_back(this);
+    } else {
+        scene.roots_.push_back(gameObject());
+    }
+    if (world_position_stays) {
+        SetPosition(world_position);
+        SetRotation(world_rotation);
+        localScale = parent_ != nullptr ? Div(world_scale, parent_->lossyScale()) : world_scale;
+    }
+    scene.OnActiveChanged(gameObject());
+}
+
+int Transform::GetSiblingIndex() const {
+    if (parent_ != nullptr) {
+        const auto& list = parent_->children_;
+        auto it = std::find(list.begin(), list.end(), this);
+        return static_cast<int>(it - list.begin());
+    }
+    const auto& roots = gameObject()->scene().roots();
+    auto it = std::find(roots.begin(), roots.end(), gameObject());
+    return static_cast<int>(it - roots.begin());
+}
+
+namespace {
+template <class V, class T>
+void MoveTo(V& list, T item, int index) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    list.erase(it);
+    size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), item);
+}
+}  // namespace
+
+void Transform::SetSiblingIndex(int index) {
+    if (parent_ != nullptr) {
+        MoveTo(parent_->children_, this, index);
+    } else {
+        MoveTo(gameObject()->scene().roots_, gameObject(), index);
+    }
+}
+
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(parent_ != nullptr ? childCount() : static_cast<int>(gameObject()->scene().roots().size()));
+}
+
+std::string Transform::path() const {
+    std::string out = gameObject()->name;
+    for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
+        out = t->gameObject()->name + "/" + out;
+    }
+    return out;
+}
+
+}  // namespace engine

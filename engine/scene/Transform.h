@@ -1,0 +1,78 @@
+// Position, rotation and scale of a game object, and its place in the hierarchy.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+    PEL_COMPONENT(Transform)
+public:
+    // Relative to the parent (to the world for roots). Written directly by game code.
+    Vector3 localPosition;
+    Quaternion localRotation;
+    Vector3 localScale{1, 1, 1};
+
+    Vector3 position() const;
+    void SetPosition(const Vector3& world);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& world);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    Vector3 localEulerAngles() const { return localRotation.eulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& degrees) { localRotation = Quaternion::Euler(degrees); }
+    // Product of the scales up the hierarchy (exact without rotated non-uniform parents).
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+
+    Vector3 forward() const;
+    Vector3 right() const;
+    Vector3 up() const;
+    void SetForward(const Vector3& direction);
+
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const;  // rotation only
+    Vector3 InverseTransformDirection(const Vector3& world) const;
+    Vector3 TransformVector(const Vector3& local) const;  // rotation and scale
+
+    void Translate(const Vector3& translation, Space relative_to = Space::Self);
+    void Rotate(const Vector3& euler_degrees, Space relative_to = Space::Self);
+    void Rotate(const Vector3& axis, float degrees, Space relative_to = Space::Self);
+    void LookAt(const Vector3& world_target, const Vector3& world_up = Vector3::up);
+    void LookAt(const Transform& target, const Vector3& world_up = Vector3::up);
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world pose when `world_position_stays`. A null parent makes the object a root.
+    void SetParent(Transform* parent, bool world_position_stays = true);
+    Transform* root() const;
+    bool IsChildOf(const Transform& other) const;
+
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    // Finds a descendant by a "/"-separated path of names, or null.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // Hierarchy path from the root, names joined by "/".
+    std::string path() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

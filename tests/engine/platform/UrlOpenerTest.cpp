@@ -1,0 +1,80 @@
+#include "engine/platform/UrlOpener.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "PlatformTestSupport.h"
+
+namespace engine {
+namespace {
+
+using testing::ScopedEnv;
+using testing::TempDir;
+
+class UrlOpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UrlOpener::SetLauncher([this](const std::string& url) -> Result<void> {
+            opened_.push_back(url);
+            return Ok();
+        });
+    }
+    void TearDown() override { UrlOpener::SetLauncher({}); }
+    std::vector<std::string> opened_;
+};
+
+TEST_F(UrlOpenerTest, OnlyWebAndStoreLinksReachTheLauncher) {
+    const char* accepted[] = {
+        "http://example.com/",     "https://example.com/privacy?lang=en&x=1",
+        "HTTPS://EXAMPLE.COM",     "market://details?id=com.pelagic.game",
+        "https://example.com/a b",
+    };
+    const char* refused[] = {
+        "file:///etc/passwd",
+        "javascript:alert(1)",
+        "http://x\n",
+        "https://example.com/\x1b[2J",
+        "http://x\x7f",
+        "ftp://example.com/",
+        "mailto:someone@example.com",
+        "example.com",
+        "",
+        "http:",
+        "http:example.com",
+        "-http://example.com",
+    };
+    for (const char* url : accepted) {
+        SCOPED_TRACE(url);
+        Result<void> result = UrlOpener::OpenURL(url);
+        EXPECT_TRUE(result.ok()) << result.error();
+    }
+    for (const char* url : refused) {
+        SCOPED_TRACE(url);
+        EXPECT_FALSE(UrlOpener::OpenURL(url).ok());
+    }
+    EXPECT_EQ(opened_.size(), std::size(accepted));
+    if (opened_.size() == std::size(accepted)) {
+        for (size_t i = 0; i < opened_.size(); ++i)
+            EXPECT_EQ(opened_[i], accepted[i]);
+    }
+}
+
+TEST_F(UrlOpenerTest, LauncherFailureIsReturned) {
+    UrlOpener::SetLauncher([](const std::string&) -> Result<void> { return Error{"no browser"}; });
+    Result<void> result = UrlOpener::OpenURL("https://example.com/");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "no browser");
+}
+
+TEST_F(UrlOpenerTest, SystemOpenerMissingFromThePathIsAnError) {
+    UrlOpener::SetLauncher({});
+    TempDir empty;
+    ScopedEnv path("PATH", empty.path().string());
+    Result<void> result = UrlOpener::OpenURL("https://example.com/");
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("xdg-open"), std::string::npos) << result.error();
+}
+
+}  // namespace
+}  // namespace engine
