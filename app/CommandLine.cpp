@@ -34,12 +34,14 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* what) -> engine::Result<std::string> {
-            if (i + 1 >= args.size()) return engine::Error{a + " needs " + what};
+            if (i + 1 >= args.size())
+                return engine::Error{a + " needs " + what};
             return args[++i];
         };
         auto number = [&](auto& out, const char* what) -> engine::Result<void> {
             auto v = value(what);
-            if (!v) return engine::Error{v.error()};
+            if (!v)
+                return engine::Error{v.error()};
             if (!ParseNumber(v.value(), out)) {
                 return engine::Error{a + ": \"" + v.value() + "\" is not " + what};
             }
@@ -51,35 +53,43 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
         } else if (a == "--help" || a == "-h") {
             cl.mode = CommandLine::Mode::Help;
         } else if (a == "--headless") {
-            if (cl.mode != CommandLine::Mode::CheckContent) cl.mode = CommandLine::Mode::Headless;
+            if (cl.mode != CommandLine::Mode::CheckContent)
+                cl.mode = CommandLine::Mode::Headless;
         } else if (a == "--scene") {
             auto v = value("a scene name");
-            if (!v) return engine::Error{v.error()};
+            if (!v)
+                return engine::Error{v.error()};
             cl.headless.scene = v.value();
             cl.scene_set = true;
         } else if (a == "--seed") {
             r = number(cl.headless.seed, "a seed (a whole number)");
         } else if (a == "--dt") {
             r = number(cl.headless.dt, "a frame time in seconds");
-            if (r && !(cl.headless.dt > 0.0f)) return engine::Error{"--dt must be above 0"};
+            if (r && !(cl.headless.dt > 0.0f))
+                return engine::Error{"--dt must be above 0"};
         } else if (a == "--frames") {
             r = number(cl.headless.frames, "a number of frames");
-            if (r && cl.headless.frames < 0) return engine::Error{"--frames must not be negative"};
+            if (r && cl.headless.frames < 0)
+                return engine::Error{"--frames must not be negative"};
         } else if (a == "--script") {
             auto v = value("a script file");
-            if (!v) return engine::Error{v.error()};
+            if (!v)
+                return engine::Error{v.error()};
             cl.headless.script_file = v.value();
         } else if (a == "--dump-state") {
             auto v = value("a file to write");
-            if (!v) return engine::Error{v.error()};
+            if (!v)
+                return engine::Error{v.error()};
             cl.headless.dump_state_file = v.value();
         } else if (a == "--data-dir") {
             auto v = value("a folder");
-            if (!v) return engine::Error{v.error()};
+            if (!v)
+                return engine::Error{v.error()};
             cl.headless.data_dir = v.value();
         } else if (a == "--assets") {
             auto v = value("a folder");
-            if (!v) return engine::Error{v.error()};
+            if (!v)
+                return engine::Error{v.error()};
             cl.assets_dir = v.value();
         } else if (a == "--dev") {
             cl.dev = true;
@@ -90,7 +100,8 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
             cl.fullscreen = true;
         } else if (a == "--window") {
             auto v = value("a size WxH");
-            if (!v) return engine::Error{v.error()};
+            if (!v)
+                return engine::Error{v.error()};
             auto x = v.value().find('x');
             if (x == std::string::npos || !ParseNumber(v.value().substr(0, x), cl.window_width) ||
                 !ParseNumber(v.value().substr(x + 1), cl.window_height) || cl.window_width <= 0 ||
@@ -100,7 +111,8 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
         } else {
             return engine::Error{"unknown argument \"" + a + "\""};
         }
-        if (!r) return engine::Error{r.error()};
+        if (!r)
+            return engine::Error{r.error()};
     }
     return cl;
 }

@@ -21,8 +21,10 @@ int main(int argc, char** argv) {
         std::fputs(pelagic_app::Usage(), stdout);
         return 0;
     }
-    if (!cl.assets_dir.empty()) engine::Assets::SetRoot(cl.assets_dir);
-    if (cl.dev_set) engine::DevBuild::SetDevelopment(cl.dev);
+    if (!cl.assets_dir.empty())
+        engine::Assets::SetRoot(cl.assets_dir);
+    if (cl.dev_set)
+        engine::DevBuild::SetDevelopment(cl.dev);
     if (auto layers = engine::Layers::Reload(); !layers) {
         std::fprintf(stderr, "pelagic: %s\n", layers.error().c_str());
         return 1;

@@ -10,8 +10,13 @@ namespace engine {
 
 namespace detail {
 template <class... Ts>
-requires(std::is_arithmetic_v<Ts>&&...) using MathfResult =
-    std::conditional_t<(std::is_integral_v<Ts> && ...), std::common_type_t<Ts...>, float>;
+struct MathfResultOf {
+    static_assert((std::is_arithmetic_v<Ts> && ...), "Mathf works on numbers");
+    using type =
+        std::conditional_t<(std::is_integral_v<Ts> && ...), std::common_type_t<Ts...>, float>;
+};
+template <class... Ts>
+using MathfResult = typename MathfResultOf<Ts...>::type;
 }  // namespace detail
 
 struct Mathf {

@@ -6,9 +6,10 @@ namespace engine {
 }
 
 #ifndef PELAGIC_NO_ASSERT
-#define PEL_ASSERT(cond, why)                                           \
-    do {                                                                \
-        if (!(cond)) ::engine::AssertFailed(#cond, why, __FILE__, __LINE__); \
+#define PEL_ASSERT(cond, why)                                       \
+    do {                                                            \
+        if (!(cond))                                                \
+            ::engine::AssertFailed(#cond, why, __FILE__, __LINE__); \
     } while (0)
 #else
 #define PEL_ASSERT(cond, why) \

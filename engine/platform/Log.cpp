@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-
 #include "engine/platform/Assert.h"
 
 namespace engine {
@@ -23,10 +22,14 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -45,13 +48,20 @@ void Log::Write(LogLevel level, std::string_view message) {
     state.lines.emplace_back(message);
 }
 
-void Log::SetPrintLevel(LogLevel level) { State().print_level = level; }
-const std::vector<std::string>& Log::Lines() { return State().lines; }
-void Log::ClearLines() { State().lines.clear(); }
+void Log::SetPrintLevel(LogLevel level) {
+    State().print_level = level;
+}
+const std::vector<std::string>& Log::Lines() {
+    return State().lines;
+}
+void Log::ClearLines() {
+    State().lines.clear();
+}
 
 bool Log::Contains(std::string_view needle) {
     for (const std::string& line : State().lines) {
-        if (line.find(needle) != std::string::npos) return true;
+        if (line.find(needle) != std::string::npos)
+            return true;
     }
     return false;
 }

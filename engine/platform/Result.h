@@ -1,4 +1,5 @@
-// Outcome of an operation that can fail because of the environment (files, SQLite, HTTP) or bad data.
+// Outcome of an operation that can fail because of the environment (files, SQLite, HTTP) or bad
+// data.
 #pragma once
 
 #include <optional>
@@ -60,6 +61,8 @@ private:
     std::string error_;
 };
 
-inline Result<void> Ok() { return {}; }
+inline Result<void> Ok() {
+    return {};
+}
 
 }  // namespace engine

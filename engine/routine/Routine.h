@@ -55,6 +55,10 @@ public:
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
+        // Frames come from the engine's slot pools (see SlotPool.h).
+        static void* operator new(size_t size);
+        static void operator delete(void* p, size_t size);
+
         std::suspend_always await_transform(WaitForSeconds w);
         std::suspend_always await_transform(WaitForSecondsRealtime w);
         std::suspend_always await_transform(NextFrame);
@@ -68,7 +72,8 @@ public:
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Routine& operator=(Routine&& other) noexcept {
         if (this != &other) {
-            if (handle_) handle_.destroy();
+            if (handle_)
+                handle_.destroy();
             handle_ = std::exchange(other.handle_, {});
         }
         return *this;
@@ -76,7 +81,8 @@ public:
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
     }
 
     // Hands the frame over to the scheduler.

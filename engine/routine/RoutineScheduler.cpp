@@ -4,6 +4,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SlotPool.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -11,6 +12,13 @@ namespace engine {
 // A wait is due up to a microsecond early rather than a frame late: frame times arrive as
 // floats, so fifty frames of 0.02 s fall a few nanoseconds short of one second.
 constexpr double kTimeSlack = 1e-6;
+
+void* Routine::promise_type::operator new(size_t size) {
+    return PoolAllocate(size);
+}
+void Routine::promise_type::operator delete(void* p, size_t size) {
+    PoolFree(p, size);
+}
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
     wait = WaitKind::Scaled;
@@ -48,15 +56,18 @@ RoutineScheduler& RoutineScheduler::Get() {
 
 void RoutineScheduler::Start(Component* owner, std::string name, Routine routine) {
     Routine::Handle frame = routine.Release();
-    if (!frame) return;
+    if (!frame)
+        return;
     entries_.push_back({Handle<Component>(owner), owner, std::move(name), frame});
     ResumeEntry(entries_.size() - 1);
-    if (depth_ == 0 && !iterating_) Compact();
+    if (depth_ == 0 && !iterating_)
+        Compact();
 }
 
 bool RoutineScheduler::ResumeEntry(size_t index) {
     Routine::Handle frame = entries_[index].frame;
-    if (!frame || entries_[index].stopped) return false;
+    if (!frame || entries_[index].stopped)
+        return false;
     entries_[index].running = true;
     ++depth_;
     frame.resume();
@@ -64,18 +75,19 @@ bool RoutineScheduler::ResumeEntry(size_t index) {
     // Entries may have grown meanwhile: look the entry up again.
     Entry& e = entries_[index];
     e.running = false;
-    if (auto error = frame.promise().error) {
+    if (frame.promise().error != nullptr) [[unlikely]] {
         std::string what = "unknown exception";
         try {
-            std::rethrow_exception(error);
+            std::rethrow_exception(frame.promise().error);
         } catch (const std::exception& ex) {
             what = ex.what();
         } catch (...) {
         }
         Component* owner = e.owner.get();
-        Log::Error("routine {} on {} threw: {}", e.name,
-                   owner != nullptr ? owner->gameObject()->path() : std::string("a destroyed object"),
-                   what);
+        Log::Error(
+            "routine {} on {} threw: {}", e.name,
+            owner != nullptr ? owner->gameObject()->path() : std::string("a destroyed object"),
+            what);
         ++failures_;
         e.stopped = true;
     }
@@ -97,39 +109,49 @@ void RoutineScheduler::DestroyEntry(Entry& e) {
 void RoutineScheduler::Stop(const Component* owner, std::string_view name) {
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (e.owner_raw == owner && !e.stopped && e.name == name) DestroyEntry(entries_[i]);
+        if (e.owner_raw == owner && !e.stopped && e.name == name)
+            DestroyEntry(entries_[i]);
     }
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (e.owner_raw == owner && !e.stopped) DestroyEntry(entries_[i]);
+        if (e.owner_raw == owner && !e.stopped)
+            DestroyEntry(entries_[i]);
     }
 }
 
 bool RoutineScheduler::IsRunning(const Component* owner, std::string_view name) const {
     for (const Entry& e : entries_) {
-        if (e.owner_raw == owner && !e.stopped && e.name == name) return true;
+        if (e.owner_raw == owner && !e.stopped && e.name == name)
+            return true;
     }
     return false;
 }
 
 size_t RoutineScheduler::runningCount() const {
     size_t n = 0;
-    for (const Entry& e : entries_) n += e.stopped ? 0 : 1;
+    for (const Entry& e : entries_)
+        n += e.stopped ? 0 : 1;
     return n;
 }
 
 bool RoutineScheduler::Ready(const Routine::promise_type& p) const {
-    if (Time::frameCount <= p.suspended_frame) return false;
+    if (Time::frameCount <= p.suspended_frame)
+        return false;
     switch (p.wait) {
         case WaitKind::None:
-        case WaitKind::Frame: return true;
-        case WaitKind::Scaled: return Time::timeAsDouble + kTimeSlack >= p.wake_at;
-        case WaitKind::Realtime: return Time::realtimeAsDouble + kTimeSlack >= p.wake_at;
-        case WaitKind::Until: return !p.until || p.until();
-        case WaitKind::Fixed: return false;
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::Scaled:
+            return Time::timeAsDouble + kTimeSlack >= p.wake_at;
+        case WaitKind::Realtime:
+            return Time::realtimeAsDouble + kTimeSlack >= p.wake_at;
+        case WaitKind::Until:
+            return !p.until || p.until();
+        case WaitKind::Fixed:
+            return false;
     }
     return false;
 }
@@ -139,13 +161,14 @@ void RoutineScheduler::ResumeDue() {
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& e = entries_[i];
-        if (e.stopped || !e.frame) continue;
-        Component* owner = e.owner.get();
-        if (owner == nullptr || owner->isDestroying() || !owner->gameObject()->activeInHierarchy()) {
+        if (e.stopped || !e.frame || !Ready(e.frame.promise()))
+            continue;
+        // The scene stops a component's routines when it is switched off or destroyed; the
+        // handle check keeps that promise even if some path forgot to.
+        if (!e.owner) {
             DestroyEntry(e);
             continue;
         }
-        if (!Ready(e.frame.promise())) continue;
         ResumeEntry(i);
     }
     iterating_ = false;
@@ -153,13 +176,15 @@ void RoutineScheduler::ResumeDue() {
 
     const size_t calls = delayed_.size();
     for (size_t i = 0; i < calls; ++i) {
-        if (delayed_[i].cancelled) continue;
+        if (delayed_[i].cancelled)
+            continue;
         Component* owner = delayed_[i].owner.get();
         if (owner == nullptr || owner->isDestroying()) {
             delayed_[i].cancelled = true;
             continue;
         }
-        if (Time::timeAsDouble + kTimeSlack < delayed_[i].due) continue;
+        if (Time::timeAsDouble + kTimeSlack < delayed_[i].due)
+            continue;
         std::string method = delayed_[i].method;
         if (delayed_[i].repeat > 0) {
             delayed_[i].due += delayed_[i].repeat;
@@ -180,9 +205,9 @@ void RoutineScheduler::ResumeFixed() {
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& e = entries_[i];
-        if (e.stopped || !e.frame || e.frame.promise().wait != WaitKind::Fixed) continue;
-        Component* owner = e.owner.get();
-        if (owner == nullptr || owner->isDestroying() || !owner->gameObject()->activeInHierarchy()) {
+        if (e.stopped || !e.frame || e.frame.promise().wait != WaitKind::Fixed)
+            continue;
+        if (!e.owner) {
             DestroyEntry(e);
             continue;
         }
@@ -206,25 +231,29 @@ void RoutineScheduler::Invoke(Component* owner, std::string method, float delay,
 
 void RoutineScheduler::CancelInvoke(const Component* owner, std::string_view method) {
     for (Delayed& d : delayed_) {
-        if (d.owner_raw == owner && d.method == method) d.cancelled = true;
+        if (d.owner_raw == owner && d.method == method)
+            d.cancelled = true;
     }
 }
 
 void RoutineScheduler::CancelAllInvokes(const Component* owner) {
     for (Delayed& d : delayed_) {
-        if (d.owner_raw == owner) d.cancelled = true;
+        if (d.owner_raw == owner)
+            d.cancelled = true;
     }
 }
 
 bool RoutineScheduler::IsInvoking(const Component* owner, std::string_view method) const {
     for (const Delayed& d : delayed_) {
-        if (d.owner_raw == owner && !d.cancelled && d.method == method) return true;
+        if (d.owner_raw == owner && !d.cancelled && d.method == method)
+            return true;
     }
     return false;
 }
 
 void RoutineScheduler::Clear() {
-    for (Entry& e : entries_) DestroyEntry(e);
+    for (Entry& e : entries_)
+        DestroyEntry(e);
     entries_.clear();
     delayed_.clear();
 }

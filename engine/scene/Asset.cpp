@@ -15,15 +15,21 @@ std::filesystem::path& RootPath() {
 }
 }  // namespace
 
-const std::filesystem::path& Assets::Root() { return RootPath(); }
-void Assets::SetRoot(std::filesystem::path root) { RootPath() = std::move(root); }
+const std::filesystem::path& Assets::Root() {
+    return RootPath();
+}
+void Assets::SetRoot(std::filesystem::path root) {
+    RootPath() = std::move(root);
+}
 
 bool Assets::Exists(const std::string& relative) {
     // Asset paths stay inside the assets folder.
     std::filesystem::path rel(relative);
-    if (rel.is_absolute()) return false;
+    if (rel.is_absolute())
+        return false;
     for (const auto& part : rel) {
-        if (part == "..") return false;
+        if (part == "..")
+            return false;
     }
     std::error_code ec;
     return std::filesystem::is_regular_file(Resolve(relative), ec);

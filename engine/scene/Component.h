@@ -20,16 +20,18 @@ struct Collision;
 // PEL_REGISTER_COMPONENT(T) and list its fields in `void T::Reflect(engine::TypeBuilder<T>& r)`.
 // Lifecycle overrides are protected: only the engine calls them, and derived components must be
 // able to see which hooks a base overrides.
-#define PEL_COMPONENT(T)                                                                  \
-public:                                                                                   \
-    using PelSelf = T;                                                                    \
-    static const ::engine::TypeInfo& StaticType();                                        \
-    const ::engine::TypeInfo& GetType() const override { return StaticType(); }           \
-    static void Reflect(::engine::TypeBuilder<T>& r);                                     \
-    static unsigned PelHooks() {                                                          \
-        return ::engine::HookMask(&T::Update, &T::FixedUpdate, &T::LateUpdate);           \
-    }                                                                                     \
-                                                                                          \
+#define PEL_COMPONENT(T)                                                        \
+public:                                                                         \
+    using PelSelf = T;                                                          \
+    static const ::engine::TypeInfo& StaticType();                              \
+    const ::engine::TypeInfo& GetType() const override {                        \
+        return StaticType();                                                    \
+    }                                                                           \
+    static void Reflect(::engine::TypeBuilder<T>& r);                           \
+    static unsigned PelHooks() {                                                \
+        return ::engine::HookMask(&T::Update, &T::FixedUpdate, &T::LateUpdate); \
+    }                                                                           \
+                                                                                \
 private:
 
 template <class T>
@@ -41,6 +43,11 @@ public:
     ~Component() override;
 
     virtual const TypeInfo& GetType() const = 0;
+
+    // Components come from pools of equal-sized slots, so the components a frame walks sit
+    // close together in memory instead of strewn between objects, transforms and strings.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
 
     GameObject* gameObject() const { return game_object_; }
     Transform* transform() const;
@@ -125,9 +132,12 @@ public:
 template <class U, class F, class L>
 unsigned HookMask(void (U::*)(), void (F::*)(), void (L::*)()) {
     unsigned mask = 0;
-    if constexpr (!std::is_same_v<U, Component>) mask |= kHookUpdate;
-    if constexpr (!std::is_same_v<F, Component>) mask |= kHookFixedUpdate;
-    if constexpr (!std::is_same_v<L, Component>) mask |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<U, Component>)
+        mask |= kHookUpdate;
+    if constexpr (!std::is_same_v<F, Component>)
+        mask |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<L, Component>)
+        mask |= kHookLateUpdate;
     return mask;
 }
 

@@ -30,11 +30,12 @@ public:
     static const std::vector<EngineSystem*>& All();
 };
 
-// Registers a system at start-up: PEL_REGISTER_SYSTEM(PhysicsSystem) for a default-constructible type.
-#define PEL_REGISTER_SYSTEM(T)                                       \
+// Registers a system at start-up: PEL_REGISTER_SYSTEM(PhysicsSystem) for a default-constructible
+// type.
+#define PEL_REGISTER_SYSTEM(T)                                          \
     [[maybe_unused]] static const bool pel_system_registered_##T = [] { \
-        ::engine::EngineSystems::Add(new T());                       \
-        return true;                                                 \
+        ::engine::EngineSystems::Add(new T());                          \
+        return true;                                                    \
     }()
 
 }  // namespace engine

@@ -37,7 +37,9 @@ public:
     template <void (*F)(Args...)>
     static Delegate Function() {
         Delegate d;
-        d.thunk_ = [](Object*, const unsigned char*, Args... args) { F(std::forward<Args>(args)...); };
+        d.thunk_ = [](Object*, const unsigned char*, Args... args) {
+            F(std::forward<Args>(args)...);
+        };
         return d;
     }
 
@@ -46,7 +48,8 @@ public:
 
     void operator()(Args... args) const {
         Object* object = target_.get();
-        if (has_target_ && object == nullptr) return;
+        if (has_target_ && object == nullptr)
+            return;
         thunk_(object, method_, std::forward<Args>(args)...);
     }
 
@@ -82,7 +85,8 @@ public:
     // Removes the last entry equal to `d`; nothing when there is none.
     void Unsubscribe(const DelegateType& d) {
         auto it = std::find(listeners_.rbegin(), listeners_.rend(), d);
-        if (it != listeners_.rend()) listeners_.erase(std::next(it).base());
+        if (it != listeners_.rend())
+            listeners_.erase(std::next(it).base());
     }
     template <class T>
     void Unsubscribe(T* target, void (T::*method)(Args...)) {
@@ -105,9 +109,11 @@ public:
     // Listeners added during the raise are not called by it; removed ones still are (it walks a
     // copy). Targets destroyed meanwhile are skipped.
     void Raise(Args... args) const {
-        if (listeners_.empty()) return;
+        if (listeners_.empty())
+            return;
         const std::vector<DelegateType> copy = listeners_;
-        for (const DelegateType& d : copy) d(args...);
+        for (const DelegateType& d : copy)
+            d(args...);
     }
     void operator()(Args... args) const { Raise(args...); }
 

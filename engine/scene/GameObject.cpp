@@ -7,14 +7,17 @@ namespace engine {
 GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool value) {
-    if (active_self_ == value) return;
+    if (active_self_ == value)
+        return;
     active_self_ = value;
-    if (scene_ != nullptr) scene_->OnActiveChanged(this);
+    if (scene_ != nullptr)
+        scene_->OnActiveChanged(this);
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
     PEL_ASSERT(type.create, "component type cannot be created");
-    if (!type.create) return nullptr;
+    if (!type.create)
+        return nullptr;
     components_.push_back(type.create());
     Component* c = components_.back().get();
     c->game_object_ = this;
@@ -24,9 +27,11 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 
 Component* GameObject::GetComponent(std::string_view type_name) const {
     for (const auto& c : components_) {
-        if (c->destroying_) continue;
+        if (c->destroying_)
+            continue;
         for (const TypeInfo* t = &c->GetType(); t != nullptr; t = t->base) {
-            if (t->name == type_name) return c.get();
+            if (t->name == type_name)
+                return c.get();
         }
     }
     return nullptr;
@@ -35,23 +40,29 @@ Component* GameObject::GetComponent(std::string_view type_name) const {
 int GameObject::SendMessage(std::string_view method, const nlohmann::json* argument) const {
     // Components added by a receiver are not called by this message.
     std::vector<Handle<Component>> targets;
-    for (const auto& c : components_) targets.emplace_back(c.get());
+    for (const auto& c : components_)
+        targets.emplace_back(c.get());
     int called = 0;
     for (const Handle<Component>& h : targets) {
         Component* c = h.get();
-        if (c == nullptr || c->destroying_) continue;
-        if (c->CallMethod(method, argument)) ++called;
+        if (c == nullptr || c->destroying_)
+            continue;
+        if (c->CallMethod(method, argument))
+            ++called;
     }
     return called;
 }
 
-std::string GameObject::path() const { return transform_->path(); }
+std::string GameObject::path() const {
+    return transform_->path();
+}
 
-bool GameObject::VisitDepthFirstImpl(bool include_inactive,
-                                     bool (*visit)(const GameObject&, void*),
+bool GameObject::VisitDepthFirstImpl(bool include_inactive, bool (*visit)(const GameObject&, void*),
                                      void* context) const {
-    if (!include_inactive && !active_in_hierarchy_) return true;
-    if (!visit(*this, context)) return false;
+    if (!include_inactive && !active_in_hierarchy_)
+        return true;
+    if (!visit(*this, context))
+        return false;
     for (Transform* child : transform_->children()) {
         if (!child->gameObject()->VisitDepthFirstImpl(include_inactive, visit, context)) {
             return false;
@@ -71,7 +82,8 @@ GameObject* GameObject::Find(std::string_view name_or_path) {
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (GameObject* go : Scene::Get().AllObjects(false)) {
-        if (go->tag == tag && !go->destroying_) return go;
+        if (go->tag == tag && !go->destroying_)
+            return go;
     }
     return nullptr;
 }
@@ -79,7 +91,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     for (GameObject* go : Scene::Get().AllObjects(false)) {
-        if (go->tag == tag && !go->destroying_) out.push_back(go);
+        if (go->tag == tag && !go->destroying_)
+            out.push_back(go);
     }
     return out;
 }

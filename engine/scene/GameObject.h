@@ -39,7 +39,8 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_)
+                return t;
         }
         return nullptr;
     }
@@ -58,7 +59,8 @@ public:
     T* GetComponentInChildren(bool include_inactive = false) const {
         T* found = nullptr;
         VisitDepthFirst(include_inactive, [&](const GameObject& go) {
-            if (found == nullptr) found = go.GetComponent<T>();
+            if (found == nullptr)
+                found = go.GetComponent<T>();
             return found == nullptr;
         });
         return found;
@@ -67,7 +69,8 @@ public:
     std::vector<T*> GetComponentsInChildren(bool include_inactive = false) const {
         std::vector<T*> out;
         VisitDepthFirst(include_inactive, [&](const GameObject& go) {
-            for (T* t : go.GetComponents<T>()) out.push_back(t);
+            for (T* t : go.GetComponents<T>())
+                out.push_back(t);
             return true;
         });
         return out;

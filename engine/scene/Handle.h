@@ -13,7 +13,8 @@ public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) {
-        if (target == nullptr) return;
+        if (target == nullptr)
+            return;
         if constexpr (std::is_base_of_v<Object, T>) {
             id_ = static_cast<const Object*>(target)->id();
         } else if (auto* object = dynamic_cast<const Object*>(target)) {

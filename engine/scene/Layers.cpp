@@ -51,7 +51,8 @@ Result<void> Layers::Reload() {
     t.loaded = true;
     std::filesystem::path path = Assets::Resolve("layers.json");
     std::ifstream in(path);
-    if (!in) return Error{path.string() + ": cannot open the file"};
+    if (!in)
+        return Error{path.string() + ": cannot open the file"};
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(in);
@@ -69,11 +70,14 @@ Result<void> Layers::Reload() {
         t.names[i] = j["layers"][i].get<std::string>();
     }
     if (j.contains("tags")) {
-        if (!j["tags"].is_array()) return Error{path.string() + ": /tags: expected an array"};
+        if (!j["tags"].is_array())
+            return Error{path.string() + ": /tags: expected an array"};
         t.tags = {"Untagged"};
         for (const auto& tag : j["tags"]) {
-            if (!tag.is_string()) return Error{path.string() + ": /tags: expected strings"};
-            if (tag.get<std::string>() != "Untagged") t.tags.push_back(tag.get<std::string>());
+            if (!tag.is_string())
+                return Error{path.string() + ": /tags: expected strings"};
+            if (tag.get<std::string>() != "Untagged")
+                t.tags.push_back(tag.get<std::string>());
         }
     }
     return Ok();
@@ -81,32 +85,39 @@ Result<void> Layers::Reload() {
 
 int Layers::NameToLayer(std::string_view name) {
     const LayerTable& t = Loaded();
-    if (name.empty()) return -1;
+    if (name.empty())
+        return -1;
     for (int i = 0; i < kCount; ++i) {
-        if (t.names[static_cast<size_t>(i)] == name) return i;
+        if (t.names[static_cast<size_t>(i)] == name)
+            return i;
     }
     return -1;
 }
 
 std::string Layers::LayerToName(int layer) {
-    if (layer < 0 || layer >= kCount) return "";
+    if (layer < 0 || layer >= kCount)
+        return "";
     return Loaded().names[static_cast<size_t>(layer)];
 }
 
 bool Layers::IsTag(std::string_view tag) {
     for (const std::string& t : Loaded().tags) {
-        if (t == tag) return true;
+        if (t == tag)
+            return true;
     }
     return false;
 }
 
-const std::vector<std::string>& Layers::Tags() { return Loaded().tags; }
+const std::vector<std::string>& Layers::Tags() {
+    return Loaded().tags;
+}
 
 int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     int mask = 0;
     for (std::string_view n : names) {
         int layer = Layers::NameToLayer(n);
-        if (layer >= 0) mask |= 1 << layer;
+        if (layer >= 0)
+            mask |= 1 << layer;
     }
     return mask;
 }

@@ -100,7 +100,8 @@ public:
     void Add(const Object* source, Object* copy) { map_[source->id().index] = copy; }
     // The copy of `source` when it is inside the copied subtree, else `source` itself.
     Object* Map(Object* source) const {
-        if (source == nullptr) return nullptr;
+        if (source == nullptr)
+            return nullptr;
         auto it = map_.find(source->id().index);
         return it != map_.end() ? it->second : source;
     }
@@ -126,15 +127,16 @@ EnumInfo MakeEnumInfo(const char* name, const char* member_list, std::vector<lon
 // Lists an enum's members once, after its declaration, in the same namespace:
 //   enum class StatType { health = 0, energy = 1 };
 //   PEL_ENUM(StatType, health, energy)
-#define PEL_ENUM(E, ...)                                                                      \
-    inline const ::engine::EnumInfo& PelEnumInfo(E*) {                                        \
-        using enum E;                                                                         \
-        static const ::engine::EnumInfo info = ::engine::MakeEnumInfo(#E, #__VA_ARGS__, [] {  \
-            std::vector<long long> v;                                                         \
-            for (E e : {__VA_ARGS__}) v.push_back(static_cast<long long>(e));                 \
-            return v;                                                                         \
-        }());                                                                                 \
-        return info;                                                                          \
+#define PEL_ENUM(E, ...)                                                                     \
+    inline const ::engine::EnumInfo& PelEnumInfo(E*) {                                       \
+        using enum E;                                                                        \
+        static const ::engine::EnumInfo info = ::engine::MakeEnumInfo(#E, #__VA_ARGS__, [] { \
+            std::vector<long long> v;                                                        \
+            for (E e : {__VA_ARGS__})                                                        \
+                v.push_back(static_cast<long long>(e));                                      \
+            return v;                                                                        \
+        }());                                                                                \
+        return info;                                                                         \
     }
 
 template <class E>
@@ -153,13 +155,16 @@ template <class T, class Enable = void>
 struct FieldTraits;
 
 template <class T>
-concept Record = requires { T::PelRecordType(); };
+concept Record = requires {
+    T::PelRecordType();
+};
 
 template <>
 struct FieldTraits<bool> {
     static std::string Expected() { return "a bool"; }
     static void Load(bool& out, const Json& j, LoadContext& ctx) {
-        if (!j.is_boolean()) ctx.Expected(Expected(), j);
+        if (!j.is_boolean())
+            ctx.Expected(Expected(), j);
         out = j.get<bool>();
     }
     static Json Dump(const bool& v, const DumpContext&) { return v; }
@@ -198,11 +203,13 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static std::string Expected() { return "a number"; }
     static void Load(T& out, const Json& j, LoadContext& ctx) {
-        if (!j.is_number()) ctx.Expected(Expected(), j);
+        if (!j.is_number())
+            ctx.Expected(Expected(), j);
         out = j.get<T>();
     }
     static Json Dump(const T& v, const DumpContext&) {
-        if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+        if (std::isinf(v))
+            return v > 0 ? "Infinity" : "-Infinity";
         return v;
     }
     static void Copy(const T& src, T& dst, const CloneContext&) { dst = src; }
@@ -212,7 +219,8 @@ template <>
 struct FieldTraits<std::string> {
     static std::string Expected() { return "a string"; }
     static void Load(std::string& out, const Json& j, LoadContext& ctx) {
-        if (!j.is_string()) ctx.Expected(Expected(), j);
+        if (!j.is_string())
+            ctx.Expected(Expected(), j);
         out = j.get<std::string>();
     }
     static Json Dump(const std::string& v, const DumpContext&) { return v; }
@@ -223,14 +231,17 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string Expected() { return "one of " + EnumInfoOf<E>().Names(); }
     static void Load(E& out, const Json& j, LoadContext& ctx) {
-        if (!j.is_string()) ctx.Expected(Expected(), j);
+        if (!j.is_string())
+            ctx.Expected(Expected(), j);
         const auto* m = EnumInfoOf<E>().FindName(j.get<std::string>());
-        if (m == nullptr) ctx.Expected(Expected(), j);
+        if (m == nullptr)
+            ctx.Expected(Expected(), j);
         out = static_cast<E>(m->second);
     }
     static Json Dump(const E& v, const DumpContext&) {
         const auto* m = EnumInfoOf<E>().FindValue(static_cast<long long>(v));
-        if (m == nullptr) return static_cast<long long>(v);
+        if (m == nullptr)
+            return static_cast<long long>(v);
         return m->first;
     }
     static void Copy(const E& src, E& dst, const CloneContext&) { dst = src; }
@@ -279,9 +290,13 @@ struct FieldTraits<Quaternion> {
 
 template <>
 struct FieldTraits<Color> {
-    static std::string Expected() { return "an array of 3 or 4 numbers or a \"#RRGGBB[AA]\" string"; }
+    static std::string Expected() {
+        return "an array of 3 or 4 numbers or a \"#RRGGBB[AA]\" string";
+    }
     static void Load(Color& out, const Json& j, LoadContext& ctx);
-    static Json Dump(const Color& c, const DumpContext&) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static Json Dump(const Color& c, const DumpContext&) {
+        return Json::array({c.r, c.g, c.b, c.a});
+    }
     static void Copy(const Color& src, Color& dst, const CloneContext&) { dst = src; }
 };
 
@@ -301,7 +316,8 @@ template <class T>
 struct FieldTraits<std::vector<T>> {
     static std::string Expected() { return "an array of " + FieldTraits<T>::Expected(); }
     static void Load(std::vector<T>& out, const Json& j, LoadContext& ctx) {
-        if (!j.is_array()) ctx.Expected(Expected(), j);
+        if (!j.is_array())
+            ctx.Expected(Expected(), j);
         out.clear();
         out.resize(j.size());  // sized first: deferred references keep element addresses
         for (size_t i = 0; i < j.size(); ++i) {
@@ -311,13 +327,15 @@ struct FieldTraits<std::vector<T>> {
     }
     static Json Dump(const std::vector<T>& v, const DumpContext& dc) {
         Json a = Json::array();
-        for (const T& e : v) a.push_back(FieldTraits<T>::Dump(e, dc));
+        for (const T& e : v)
+            a.push_back(FieldTraits<T>::Dump(e, dc));
         return a;
     }
     static void Copy(const std::vector<T>& src, std::vector<T>& dst, const CloneContext& cc) {
         dst.clear();
         dst.resize(src.size());
-        for (size_t i = 0; i < src.size(); ++i) FieldTraits<T>::Copy(src[i], dst[i], cc);
+        for (size_t i = 0; i < src.size(); ++i)
+            FieldTraits<T>::Copy(src[i], dst[i], cc);
     }
 };
 
@@ -327,7 +345,8 @@ struct FieldTraits<std::array<T, N>> {
         return "an array of " + std::to_string(N) + " of " + FieldTraits<T>::Expected();
     }
     static void Load(std::array<T, N>& out, const Json& j, LoadContext& ctx) {
-        if (!j.is_array() || j.size() != N) ctx.Expected(Expected(), j);
+        if (!j.is_array() || j.size() != N)
+            ctx.Expected(Expected(), j);
         for (size_t i = 0; i < N; ++i) {
             PointerScope scope(ctx, i);
             FieldTraits<T>::Load(out[i], j[i], ctx);
@@ -335,11 +354,13 @@ struct FieldTraits<std::array<T, N>> {
     }
     static Json Dump(const std::array<T, N>& v, const DumpContext& dc) {
         Json a = Json::array();
-        for (const T& e : v) a.push_back(FieldTraits<T>::Dump(e, dc));
+        for (const T& e : v)
+            a.push_back(FieldTraits<T>::Dump(e, dc));
         return a;
     }
     static void Copy(const std::array<T, N>& src, std::array<T, N>& dst, const CloneContext& cc) {
-        for (size_t i = 0; i < N; ++i) FieldTraits<T>::Copy(src[i], dst[i], cc);
+        for (size_t i = 0; i < N; ++i)
+            FieldTraits<T>::Copy(src[i], dst[i], cc);
     }
 };
 
@@ -353,7 +374,8 @@ template <Record T>
 struct FieldTraits<T> {
     static std::string Expected() { return "an object (" + T::PelRecordType().name + ")"; }
     static void Load(T& out, const Json& j, LoadContext& ctx) {
-        if (!j.is_object()) ctx.Expected(Expected(), j);
+        if (!j.is_object())
+            ctx.Expected(Expected(), j);
         LoadFields(T::PelRecordType(), &out, j, ctx);
     }
     static Json Dump(const T& v, const DumpContext& dc) {
@@ -379,19 +401,22 @@ struct FieldTraits<Handle<T>> {
     }
     static void Load(Handle<T>& out, const Json& j, LoadContext& ctx) {
         out.Reset();
-        if (j.is_null()) return;
+        if (j.is_null())
+            return;
         if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
             ctx.Expected(Expected(), j);
         }
         std::string component;
         for (const auto& [key, value] : j.items()) {
-            if (key == "ref") continue;
+            if (key == "ref")
+                continue;
             if (key == "component" && value.is_string()) {
                 component = value.template get<std::string>();
                 continue;
             }
             PointerScope scope(ctx, key);
-            ctx.Fail("unknown key \"" + key + "\" in a reference (expected \"ref\", \"component\")");
+            ctx.Fail("unknown key \"" + key +
+                     "\" in a reference (expected \"ref\", \"component\")");
         }
         Handle<T>* slot = &out;
         ctx.DeferReference(j["ref"].get<std::string>(),
@@ -415,14 +440,16 @@ struct FieldTraits<Handle<T>> {
 private:
     static T* Resolve(GameObject* target, const std::string& component, LoadContext& ctx) {
         if constexpr (std::is_same_v<T, GameObject>) {
-            if (!component.empty()) ctx.Fail("a game object reference names no component");
+            if (!component.empty())
+                ctx.Fail("a game object reference names no component");
             return target;
         } else {
             const TypeInfo* wanted = nullptr;
-            if constexpr (requires { T::StaticType(); }) wanted = &T::StaticType();
-            Object* found = FindReferenceTarget(
-                target, wanted, component, ctx,
-                [](Object* o) { return dynamic_cast<T*>(o) != nullptr; });
+            if constexpr (requires { T::StaticType(); })
+                wanted = &T::StaticType();
+            Object* found = FindReferenceTarget(target, wanted, component, ctx, [](Object* o) {
+                return dynamic_cast<T*>(o) != nullptr;
+            });
             return dynamic_cast<T*>(found);
         }
     }
@@ -435,11 +462,14 @@ struct FieldTraits<AssetRef<T>> {
     }
     static void Load(AssetRef<T>& out, const Json& j, LoadContext& ctx) {
         out = {};
-        if (j.is_null()) return;
-        if (!j.is_string()) ctx.Expected(Expected(), j);
+        if (j.is_null())
+            return;
+        if (!j.is_string())
+            ctx.Expected(Expected(), j);
         out.path = j.get<std::string>();
         auto loaded = AssetTraits<T>::Load(out.path);
-        if (!loaded) ctx.Fail(loaded.error());
+        if (!loaded)
+            ctx.Fail(loaded.error());
         out.asset = loaded.value();
     }
     static Json Dump(const AssetRef<T>& a, const DumpContext&) {
@@ -463,7 +493,8 @@ public:
         info_.base = &base;
         info_.fields.insert(info_.fields.end(), base.fields.begin(), base.fields.end());
         info_.methods.insert(info_.methods.end(), base.methods.begin(), base.methods.end());
-        if (info_.executionOrder == 0) info_.executionOrder = base.executionOrder;
+        if (info_.executionOrder == 0)
+            info_.executionOrder = base.executionOrder;
         return *this;
     }
 
@@ -540,11 +571,16 @@ private:
 
     template <class A>
     static std::string ArgumentName() {
-        if constexpr (std::is_same_v<A, bool>) return "bool";
-        else if constexpr (std::is_integral_v<A>) return "int";
-        else if constexpr (std::is_floating_point_v<A>) return "float";
-        else if constexpr (std::is_same_v<A, std::string>) return "string";
-        else return FieldTraits<A>::Expected();
+        if constexpr (std::is_same_v<A, bool>)
+            return "bool";
+        else if constexpr (std::is_integral_v<A>)
+            return "int";
+        else if constexpr (std::is_floating_point_v<A>)
+            return "float";
+        else if constexpr (std::is_same_v<A, std::string>)
+            return "string";
+        else
+            return FieldTraits<A>::Expected();
     }
 
     // A derived type's entry replaces the base's entry of the same name.
@@ -592,22 +628,22 @@ TypeInfo& BuildRecordType(const char* name) {
 #define PEL_METHOD(r, name) (r).Method(#name, &PelSelf::name)
 
 // Defines a component type declared with PEL_COMPONENT; registers it by name at start-up.
-#define PEL_REGISTER_COMPONENT(T)                                                         \
-    const ::engine::TypeInfo& T::StaticType() {                                           \
-        static const ::engine::TypeInfo& type = ::engine::BuildComponentType<T>(#T);      \
-        return type;                                                                      \
-    }                                                                                     \
+#define PEL_REGISTER_COMPONENT(T)                                                    \
+    const ::engine::TypeInfo& T::StaticType() {                                      \
+        static const ::engine::TypeInfo& type = ::engine::BuildComponentType<T>(#T); \
+        return type;                                                                 \
+    }                                                                                \
     [[maybe_unused]] static const ::engine::TypeInfo& pel_registered_##T = T::StaticType();
 
 // A plain record nested in component fields (declared with PEL_RECORD).
-#define PEL_RECORD(T)                                                                     \
-public:                                                                                   \
-    using PelSelf = T;                                                                    \
-    static const ::engine::TypeInfo& PelRecordType();                                     \
+#define PEL_RECORD(T)                                 \
+public:                                               \
+    using PelSelf = T;                                \
+    static const ::engine::TypeInfo& PelRecordType(); \
     static void Reflect(::engine::TypeBuilder<T>& r);
 
-#define PEL_REGISTER_RECORD(T)                                                            \
-    const ::engine::TypeInfo& T::PelRecordType() {                                        \
-        static const ::engine::TypeInfo& type = ::engine::BuildRecordType<T>(#T);         \
-        return type;                                                                      \
+#define PEL_REGISTER_RECORD(T)                                                    \
+    const ::engine::TypeInfo& T::PelRecordType() {                                \
+        static const ::engine::TypeInfo& type = ::engine::BuildRecordType<T>(#T); \
+        return type;                                                              \
     }

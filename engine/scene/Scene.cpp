@@ -36,23 +36,27 @@ GameObject* Scene::CreateGameObject(std::string object_name, Transform* parent) 
     } else {
         roots_.push_back(go);
     }
-    if (staging_) return go;
+    if (staging_)
+        return go;
     bool parent_active = parent == nullptr || parent->gameObject()->activeInHierarchy();
     go->active_in_hierarchy_ = go->active_self_ && parent_active;
-    if (go->active_in_hierarchy_) Activate(go->transform_);
+    if (go->active_in_hierarchy_)
+        Activate(go->transform_);
     return go;
 }
 
 void Scene::RegisterComponent(Component* c) {
     c->sequence_ = next_sequence_++;
     GameObject* go = c->game_object_;
-    if (!staging_ && go->active_in_hierarchy_ && go->transform_ != nullptr) Activate(c);
+    if (!staging_ && go->active_in_hierarchy_ && go->transform_ != nullptr)
+        Activate(c);
 }
 
 // ---- Activation ----------------------------------------------------------------------------
 
 void Scene::Activate(Component* c) {
-    if (c->destroying_) return;
+    if (c->destroying_)
+        return;
     if (!c->awoken_) {
         c->awoken_ = true;
         c->Awake();
@@ -66,7 +70,8 @@ void Scene::MakeLive(Component* c) {
     }
     c->live_ = true;
     c->OnEnable();
-    if (!c->live_) return;  // switched itself off
+    if (!c->live_)
+        return;  // switched itself off
     if (!c->started_) {
         if (!c->start_pending_) {
             c->start_pending_ = true;
@@ -81,14 +86,16 @@ void Scene::Deactivate(Component* c) {
     if (c->live_) {
         c->live_ = false;
         for (HookList* list : {&update_, &fixed_update_, &late_update_}) {
-            if (c->in_lists_ & list->bit) ++list->dead;
+            if (c->in_lists_ & list->bit)
+                ++list->dead;
         }
         c->OnDisable();
     }
 }
 
 void Scene::OnEnabledChanged(Component* c) {
-    if (!c->game_object_->active_in_hierarchy_) return;
+    if (!c->game_object_->active_in_hierarchy_)
+        return;
     if (c->enabled_) {
         Activate(c);
     } else {
@@ -100,14 +107,17 @@ void Scene::OnActiveChanged(GameObject* object) {
     Transform* parent = object->transform_->parent_;
     bool parent_active = parent == nullptr || parent->gameObject()->active_in_hierarchy_;
     bool now = object->active_self_ && parent_active;
-    if (now == object->active_in_hierarchy_) return;
+    if (now == object->active_in_hierarchy_)
+        return;
     object->active_in_hierarchy_ = now;
     // Handles, because callbacks below may restructure the hierarchy.
     std::vector<Handle<Component>> components;
-    for (const auto& c : object->components_) components.emplace_back(c.get());
+    for (const auto& c : object->components_)
+        components.emplace_back(c.get());
     for (const Handle<Component>& h : components) {
         Component* c = h.get();
-        if (c == nullptr || c->game_object_->active_in_hierarchy_ != now) continue;
+        if (c == nullptr || c->game_object_->active_in_hierarchy_ != now)
+            continue;
         if (now) {
             Activate(c);
         } else {
@@ -116,7 +126,8 @@ void Scene::OnActiveChanged(GameObject* object) {
         }
     }
     std::vector<Handle<GameObject>> children;
-    for (Transform* child : object->transform_->children_) children.emplace_back(child->gameObject());
+    for (Transform* child : object->transform_->children_)
+        children.emplace_back(child->gameObject());
     for (const Handle<GameObject>& h : children) {
         GameObject* child = h.get();
         if (child != nullptr && child->transform_->parent_ == object->transform_) {
@@ -131,7 +142,8 @@ void Scene::WakeSubtrees(const std::vector<GameObject*>& subtree_roots) {
     std::function<void(GameObject*, bool)> walk = [&](GameObject* go, bool parent_active) {
         go->active_in_hierarchy_ = go->active_self_ && parent_active;
         if (go->active_in_hierarchy_) {
-            for (const auto& c : go->components_) order.push_back(c.get());
+            for (const auto& c : go->components_)
+                order.push_back(c.get());
         }
         for (Transform* child : go->transform_->children_) {
             walk(child->gameObject(), go->active_in_hierarchy_);
@@ -147,7 +159,8 @@ void Scene::WakeSubtrees(const std::vector<GameObject*>& subtree_roots) {
     std::vector<Handle<Component>> handles(order.begin(), order.end());
     for (const Handle<Component>& h : handles) {
         Component* c = h.get();
-        if (c == nullptr || !c->game_object_->active_in_hierarchy_) continue;
+        if (c == nullptr || !c->game_object_->active_in_hierarchy_)
+            continue;
         Activate(c);
     }
 }
@@ -171,11 +184,14 @@ void Scene::RunPendingStarts() {
         std::vector<Handle<Component>> handles(live.begin(), live.end());
         for (const Handle<Component>& h : handles) {
             Component* c = h.get();
-            if (c == nullptr || c->started_) continue;
-            if (!c->live_) continue;  // starts when it is next enabled
+            if (c == nullptr || c->started_)
+                continue;
+            if (!c->live_)
+                continue;  // starts when it is next enabled
             c->started_ = true;
             c->Start();
-            if (c->live_) AddToLists(c);
+            if (c->live_)
+                AddToLists(c);
         }
     }
 }
@@ -184,9 +200,11 @@ void Scene::AddToLists(Component* c) {
     unsigned hooks = c->GetType().hooks;
     int order = c->GetType().executionOrder;
     for (HookList* list : {&update_, &fixed_update_, &late_update_}) {
-        if (!(hooks & list->bit)) continue;
+        if (!(hooks & list->bit))
+            continue;
         if (c->in_lists_ & list->bit) {
-            if (list->dead > 0) --list->dead;  // its entry is live again
+            if (list->dead > 0)
+                --list->dead;  // its entry is live again
             continue;
         }
         if (!list->items.empty() && list->items.back()->GetType().executionOrder > order) {
@@ -200,7 +218,8 @@ void Scene::AddToLists(Component* c) {
 void Scene::SortAndCompact(HookList& list) {
     if (list.dead > 0 && list.dead * 2 >= list.items.size()) {
         auto keep = std::remove_if(list.items.begin(), list.items.end(), [&](Component* c) {
-            if (c->live_) return false;
+            if (c->live_)
+                return false;
             c->in_lists_ &= ~list.bit;
             return true;
         });
@@ -225,7 +244,8 @@ void Scene::RunList(HookList& list, F call) {
     const size_t count = list.items.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list.items[i];
-        if (c->live_) call(c);
+        if (c->live_)
+            call(c);
     }
     iterating_ = false;
 }
@@ -243,7 +263,8 @@ void Scene::RunLateUpdate() {
 // ---- Destruction ---------------------------------------------------------------------------
 
 void Scene::Destroy(GameObject* object, float delay) {
-    if (object == nullptr || object->destroying_) return;
+    if (object == nullptr || object->destroying_)
+        return;
     if (delay > 0.0f) {
         timed_destroys_.push_back({Handle<Object>(object), Time::timeAsDouble + delay});
         return;
@@ -252,7 +273,8 @@ void Scene::Destroy(GameObject* object, float delay) {
 }
 
 void Scene::Destroy(Component* component, float delay) {
-    if (component == nullptr || component->destroying_) return;
+    if (component == nullptr || component->destroying_)
+        return;
     if (component == component->game_object_->transform_) {
         PEL_ASSERT(false, "a transform is destroyed with its object");
         return;
@@ -265,7 +287,8 @@ void Scene::Destroy(Component* component, float delay) {
 }
 
 void Scene::DontDestroyOnLoad(GameObject* object) {
-    if (object == nullptr) return;
+    if (object == nullptr)
+        return;
     object->transform_->root()->gameObject()->persistent_ = true;
 }
 
@@ -285,26 +308,32 @@ void Scene::DestroyNow(GameObject* object) {
     std::vector<GameObject*> subtree;
     std::function<void(GameObject*)> collect = [&](GameObject* go) {
         subtree.push_back(go);
-        for (Transform* child : go->transform_->children_) collect(child->gameObject());
+        for (Transform* child : go->transform_->children_)
+            collect(child->gameObject());
     };
     collect(object);
     for (GameObject* go : subtree) {
         go->destroying_ = true;
-        for (const auto& c : go->components_) c->destroying_ = true;
+        for (const auto& c : go->components_)
+            c->destroying_ = true;
     }
     std::vector<Handle<Component>> components;
     for (GameObject* go : subtree) {
-        for (const auto& c : go->components_) components.emplace_back(c.get());
+        for (const auto& c : go->components_)
+            components.emplace_back(c.get());
     }
     for (const Handle<Component>& h : components) {
-        if (Component* c = h.get()) Deactivate(c);
+        if (Component* c = h.get())
+            Deactivate(c);
     }
     for (const Handle<Component>& h : components) {
         Component* c = h.get();
-        if (c == nullptr) continue;
+        if (c == nullptr)
+            continue;
         RoutineScheduler::Get().StopAll(c);
         RoutineScheduler::Get().CancelAllInvokes(c);
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_)
+            c->OnDestroy();
     }
     DetachFromParent(object);
     FreeObject(object);
@@ -324,7 +353,8 @@ void Scene::FreeObject(GameObject* object) {
                 auto& items = list->items;
                 auto it = std::find(items.begin(), items.end(), c.get());
                 if (it != items.end()) {
-                    if (!c->live_ && list->dead > 0) --list->dead;
+                    if (!c->live_ && list->dead > 0)
+                        --list->dead;
                     items.erase(it);
                 }
             }
@@ -347,7 +377,8 @@ void Scene::DestroyComponentNow(Component* c) {
     Deactivate(c);
     RoutineScheduler::Get().StopAll(c);
     RoutineScheduler::Get().CancelAllInvokes(c);
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_)
+        c->OnDestroy();
     GameObject* go = c->game_object_;
     for (HookList* list : {&update_, &fixed_update_, &late_update_}) {
         if (c->in_lists_ & list->bit) {
@@ -358,7 +389,8 @@ void Scene::DestroyComponentNow(Component* c) {
     auto& comps = go->components_;
     auto it = std::find_if(comps.begin(), comps.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    if (it != comps.end()) comps.erase(it);
+    if (it != comps.end())
+        comps.erase(it);
 }
 
 void Scene::DiscardUnwoken(GameObject* object) {
@@ -375,7 +407,8 @@ void Scene::EndOfFrame() {
         due.assign(keep, timed_destroys_.end());
         timed_destroys_.erase(keep, timed_destroys_.end());
         for (const TimedDestroy& d : due) {
-            if (d.target) pending_destroys_.push_back(d.target);
+            if (d.target)
+                pending_destroys_.push_back(d.target);
         }
     }
     // Destroy callbacks may destroy more; keep going until nothing is left.
@@ -384,11 +417,14 @@ void Scene::EndOfFrame() {
         batch.swap(pending_destroys_);
         for (const Handle<Object>& h : batch) {
             Object* o = h.get();
-            if (o == nullptr) continue;
+            if (o == nullptr)
+                continue;
             if (auto* go = dynamic_cast<GameObject*>(o)) {
-                if (!go->destroying_) DestroyNow(go);
+                if (!go->destroying_)
+                    DestroyNow(go);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
-                if (!c->destroying_) DestroyComponentNow(c);
+                if (!c->destroying_)
+                    DestroyComponentNow(c);
             }
         }
     }
@@ -399,26 +435,32 @@ void Scene::EndOfFrame() {
             Log::Error("{}", result.error());
         }
     }
-    if (async_load_) StepAsyncLoad();
+    if (async_load_)
+        StepAsyncLoad();
 }
 
 // ---- Lookup --------------------------------------------------------------------------------
 
 GameObject* Scene::FindPath(std::string_view path) const {
-    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     for (GameObject* root : roots_) {
-        if (root->name != first || root->destroying_) continue;
-        if (slash == std::string_view::npos) return root;
-        if (Transform* t = root->transform_->Find(path.substr(slash + 1))) return t->gameObject();
+        if (root->name != first || root->destroying_)
+            continue;
+        if (slash == std::string_view::npos)
+            return root;
+        if (Transform* t = root->transform_->Find(path.substr(slash + 1)))
+            return t->gameObject();
     }
     return nullptr;
 }
 
 GameObject* Scene::FindByName(std::string_view object_name, bool include_inactive) const {
     for (GameObject* go : AllObjects(include_inactive)) {
-        if (go->name == object_name && !go->destroying_) return go;
+        if (go->name == object_name && !go->destroying_)
+            return go;
     }
     return nullptr;
 }
@@ -427,11 +469,14 @@ std::vector<GameObject*> Scene::AllObjects(bool include_inactive) const {
     std::vector<GameObject*> out;
     out.reserve(objects_.size());
     std::function<void(GameObject*)> walk = [&](GameObject* go) {
-        if (!include_inactive && !go->active_in_hierarchy_) return;
+        if (!include_inactive && !go->active_in_hierarchy_)
+            return;
         out.push_back(go);
-        for (Transform* child : go->transform_->children_) walk(child->gameObject());
+        for (Transform* child : go->transform_->children_)
+            walk(child->gameObject());
     };
-    for (GameObject* root : roots_) walk(root);
+    for (GameObject* root : roots_)
+        walk(root);
     return out;
 }
 
@@ -449,7 +494,8 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, Clon
     objects_.push_back(std::move(object));
     cc.Add(&original, go);
     for (const auto& source : original.components_) {
-        if (source->destroying_) continue;
+        if (source->destroying_)
+            continue;
         go->components_.push_back(source->GetType().create());
         Component* copy = go->components_.back().get();
         copy->game_object_ = go;
@@ -457,14 +503,16 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, Clon
         copy->sequence_ = next_sequence_++;
         cc.Add(source.get(), copy);
         pairs.emplace_back(source.get(), copy);
-        if (source.get() == original.transform_) go->transform_ = static_cast<Transform*>(copy);
+        if (source.get() == original.transform_)
+            go->transform_ = static_cast<Transform*>(copy);
     }
     if (parent != nullptr) {
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
     }
     for (Transform* child : original.transform_->children_) {
-        if (!child->gameObject()->destroying_) CloneTree(*child->gameObject(), go->transform_, cc, pairs);
+        if (!child->gameObject()->destroying_)
+            CloneTree(*child->gameObject(), go->transform_, cc, pairs);
     }
     return go;
 }
@@ -476,7 +524,8 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
     Quaternion world_rotation = original.transform_->rotation();
     GameObject* copy = CloneTree(original, parent, cc, pairs);
     for (const auto& [source, target] : pairs) {
-        CopyFields(source->GetType(), static_cast<const void*>(source), static_cast<void*>(target), cc);
+        CopyFields(source->GetType(), static_cast<const void*>(source), static_cast<void*>(target),
+                   cc);
     }
     copy->name = original.name + "(Clone)";
     if (parent == nullptr) {
@@ -496,10 +545,12 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vector3& positi
     std::vector<std::pair<const Component*, Component*>> pairs;
     GameObject* copy = CloneTree(original, parent, cc, pairs);
     for (const auto& [source, target] : pairs) {
-        CopyFields(source->GetType(), static_cast<const void*>(source), static_cast<void*>(target), cc);
+        CopyFields(source->GetType(), static_cast<const void*>(source), static_cast<void*>(target),
+                   cc);
     }
     copy->name = original.name + "(Clone)";
-    if (parent == nullptr) roots_.push_back(copy);
+    if (parent == nullptr)
+        roots_.push_back(copy);
     copy->transform_->SetPosition(position);
     copy->transform_->SetRotation(rotation);
     WakeSubtrees({copy});
@@ -511,22 +562,27 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vector3& positi
 void Scene::UnloadCurrent(const std::vector<GameObject*>& keep) {
     std::vector<Handle<GameObject>> doomed;
     for (GameObject* root : roots_) {
-        if (root->persistent_) continue;
-        if (std::find(keep.begin(), keep.end(), root) != keep.end()) continue;
+        if (root->persistent_)
+            continue;
+        if (std::find(keep.begin(), keep.end(), root) != keep.end())
+            continue;
         doomed.emplace_back(root);
     }
     for (const Handle<GameObject>& h : doomed) {
-        if (GameObject* go = h.get(); go != nullptr && !go->destroying_) DestroyNow(go);
+        if (GameObject* go = h.get(); go != nullptr && !go->destroying_)
+            DestroyNow(go);
     }
     pending_destroys_.clear();
     timed_destroys_.clear();
-    for (EngineSystem* system : EngineSystems::All()) system->OnSceneUnloaded();
+    for (EngineSystem* system : EngineSystems::All())
+        system->OnSceneUnloaded();
 }
 
 void Scene::Clear() {
     std::vector<Handle<GameObject>> doomed(roots_.begin(), roots_.end());
     for (const Handle<GameObject>& h : doomed) {
-        if (GameObject* go = h.get(); go != nullptr && !go->destroying_) DestroyNow(go);
+        if (GameObject* go = h.get(); go != nullptr && !go->destroying_)
+            DestroyNow(go);
     }
     pending_destroys_.clear();
     timed_destroys_.clear();
@@ -534,11 +590,14 @@ void Scene::Clear() {
     pending_load_.clear();
     async_load_.reset();
     RoutineScheduler::Get().Clear();
-    for (EngineSystem* system : EngineSystems::All()) system->OnSceneUnloaded();
+    for (EngineSystem* system : EngineSystems::All())
+        system->OnSceneUnloaded();
     name_.clear();
 }
 
-void Scene::LoadScene(std::string scene_name) { pending_load_ = std::move(scene_name); }
+void Scene::LoadScene(std::string scene_name) {
+    pending_load_ = std::move(scene_name);
+}
 
 namespace {
 std::filesystem::path ScenePath(const std::string& scene_name) {
@@ -547,7 +606,8 @@ std::filesystem::path ScenePath(const std::string& scene_name) {
 
 Result<std::string> ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Error{path.string() + ": cannot open the file"};
+    if (!in)
+        return Error{path.string() + ": cannot open the file"};
     std::stringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
@@ -557,7 +617,8 @@ Result<std::string> ReadText(const std::filesystem::path& path) {
 Result<void> Scene::LoadSceneNow(const std::string& scene_name) {
     auto path = ScenePath(scene_name);
     auto text = ReadText(path);
-    if (!text) return Error{"cannot load scene \"" + scene_name + "\": " + text.error()};
+    if (!text)
+        return Error{"cannot load scene \"" + scene_name + "\": " + text.error()};
     return LoadText(text.value(), path.string(), scene_name);
 }
 
@@ -568,7 +629,8 @@ Result<void> Scene::LoadSceneFromText(const std::string& json_text, const std::s
 
 Result<void> Scene::LoadSceneFromFile(const std::string& path, const std::string& scene_name) {
     auto text = ReadText(path);
-    if (!text) return Error{text.error()};
+    if (!text)
+        return Error{text.error()};
     return LoadText(text.value(), path, scene_name);
 }
 
@@ -576,9 +638,11 @@ Result<void> Scene::LoadText(const std::string& text, const std::string& file,
                              const std::string& scene_name) {
     // Build and check the new scene first: bad content keeps the scene that is running.
     auto parsed = SceneLoader::Parse(text, file);
-    if (!parsed) return Error{parsed.error()};
+    if (!parsed)
+        return Error{parsed.error()};
     auto built = SceneLoader::Build(parsed.value(), file, *this);
-    if (!built) return Error{built.error()};
+    if (!built)
+        return Error{built.error()};
     UnloadCurrent(built.value());
     name_ = scene_name;
     WakeSubtrees(built.value());
@@ -605,20 +669,23 @@ void Scene::StepAsyncLoad() {
     switch (load.step++) {
         case 0: {
             auto text = ReadText(ScenePath(load.scene_name));
-            if (!text) return fail("cannot load scene \"" + load.scene_name + "\": " + text.error());
+            if (!text)
+                return fail("cannot load scene \"" + load.scene_name + "\": " + text.error());
             load.text = std::move(text.value());
             load.op->progress = 0.3f;
             return;
         }
         case 1: {
             auto parsed = SceneLoader::Parse(load.text, ScenePath(load.scene_name).string());
-            if (!parsed) return fail(parsed.error());
+            if (!parsed)
+                return fail(parsed.error());
             load.op->progress = 0.6f;
             return;
         }
         default: {
             auto result = LoadText(load.text, ScenePath(load.scene_name).string(), load.scene_name);
-            if (!result) return fail(result.error());
+            if (!result)
+                return fail(result.error());
             load.op->progress = 1.0f;
             load.op->isDone = true;
             async_load_.reset();

@@ -143,10 +143,14 @@ private:
 inline GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr) {
     return Scene::Get().Instantiate(original, parent);
 }
-inline void Destroy(GameObject* object, float delay = 0.0f) { Scene::Get().Destroy(object, delay); }
+inline void Destroy(GameObject* object, float delay = 0.0f) {
+    Scene::Get().Destroy(object, delay);
+}
 inline void Destroy(Component* component, float delay = 0.0f) {
     Scene::Get().Destroy(component, delay);
 }
-inline void DontDestroyOnLoad(GameObject* object) { Scene::Get().DontDestroyOnLoad(object); }
+inline void DontDestroyOnLoad(GameObject* object) {
+    Scene::Get().DontDestroyOnLoad(object);
+}
 
 }  // namespace engine

@@ -22,7 +22,8 @@ std::string Location(const std::string& file, const std::string& pointer) {
 
 Result<std::string> ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Error{path.string() + ": cannot open the file"};
+    if (!in)
+        return Error{path.string() + ": cannot open the file"};
     std::stringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
@@ -53,8 +54,8 @@ Result<nlohmann::json> SceneLoader::Parse(const std::string& text, const std::st
         if (auto colon = what.find(": "); colon != std::string::npos) {
             what = what.substr(colon + 2);
         }
-        return Error{file + ": (document): malformed JSON at " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
-                     ": " + what};
+        return Error{file + ": (document): malformed JSON at " +
+                     LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + what};
     }
 }
 
@@ -65,7 +66,8 @@ public:
 
     ~SceneBuilder() {
         if (!committed_) {
-            for (GameObject* root : roots_) scene_.DiscardUnwoken(root);
+            for (GameObject* root : roots_)
+                scene_.DiscardUnwoken(root);
         }
         scene_.SetStaging(was_staging_);
     }
@@ -76,17 +78,20 @@ public:
     }
 
     void BuildDocument(const Json& document) {
-        if (!document.is_object()) ctx_.Expected("an object {\"objects\": [...]}", document);
+        if (!document.is_object())
+            ctx_.Expected("an object {\"objects\": [...]}", document);
         for (const auto& [key, value] : document.items()) {
             if (key != "objects") {
                 PointerScope scope(ctx_, key);
                 ctx_.Fail("unknown key \"" + key + "\" (a scene file holds \"objects\")");
             }
         }
-        if (!document.contains("objects")) ctx_.Fail("missing \"objects\"");
+        if (!document.contains("objects"))
+            ctx_.Fail("missing \"objects\"");
         const Json& objects = document["objects"];
         PointerScope scope(ctx_, "objects");
-        if (!objects.is_array()) ctx_.Expected("an array of object nodes", objects);
+        if (!objects.is_array())
+            ctx_.Expected("an array of object nodes", objects);
         for (size_t i = 0; i < objects.size(); ++i) {
             PointerScope item(ctx_, i);
             BuildNode(objects[i], nullptr);
@@ -94,8 +99,10 @@ public:
     }
 
     GameObject* BuildNode(const Json& node, Transform* parent) {
-        if (!node.is_object()) ctx_.Expected("an object node", node);
-        if (node.contains("prefab")) return PlacePrefab(node, parent);
+        if (!node.is_object())
+            ctx_.Expected("an object node", node);
+        if (node.contains("prefab"))
+            return PlacePrefab(node, parent);
         static const std::initializer_list<std::string_view> kKeys = {
             "name", "tag", "layer", "active", "transform", "components", "children"};
         for (const auto& [key, value] : node.items()) {
@@ -136,7 +143,8 @@ public:
                               "\" (layers are named in assets/layers.json)");
                 }
                 go->layer = index;
-            } else if (layer.is_number_integer() && layer.get<int>() >= 0 && layer.get<int>() < 32) {
+            } else if (layer.is_number_integer() && layer.get<int>() >= 0 &&
+                       layer.get<int>() < 32) {
                 go->layer = layer.get<int>();
             } else {
                 ctx_.Expected("a layer name or a number 0..31", layer);
@@ -149,7 +157,8 @@ public:
         if (node.contains("transform")) {
             PointerScope scope(ctx_, "transform");
             const Json& t = node["transform"];
-            if (!t.is_object()) ctx_.Expected("an object {position, rotation, scale}", t);
+            if (!t.is_object())
+                ctx_.Expected("an object {position, rotation, scale}", t);
             Transform* tr = go->transform();
             for (const auto& [key, value] : t.items()) {
                 PointerScope field(ctx_, key);
@@ -160,14 +169,16 @@ public:
                 } else if (key == "scale") {
                     FieldTraits<Vector3>::Load(tr->localScale, value, ctx_);
                 } else {
-                    ctx_.Fail("unknown key \"" + key + "\" (a transform has position, rotation, scale)");
+                    ctx_.Fail("unknown key \"" + key +
+                              "\" (a transform has position, rotation, scale)");
                 }
             }
         }
         if (node.contains("components")) {
             PointerScope scope(ctx_, "components");
             const Json& list = node["components"];
-            if (!list.is_array()) ctx_.Expected("an array of components", list);
+            if (!list.is_array())
+                ctx_.Expected("an array of components", list);
             for (size_t i = 0; i < list.size(); ++i) {
                 PointerScope item(ctx_, i);
                 BuildComponent(go, list[i], /*override_existing=*/!add_children);
@@ -176,7 +187,8 @@ public:
         if (node.contains("children")) {
             PointerScope scope(ctx_, "children");
             const Json& list = node["children"];
-            if (!list.is_array()) ctx_.Expected("an array of object nodes", list);
+            if (!list.is_array())
+                ctx_.Expected("an array of object nodes", list);
             for (size_t i = 0; i < list.size(); ++i) {
                 PointerScope item(ctx_, i);
                 BuildNode(list[i], go->transform());
@@ -185,7 +197,8 @@ public:
     }
 
     void BuildComponent(GameObject* go, const Json& entry, bool override_existing) {
-        if (!entry.is_object()) ctx_.Expected("a component {\"type\": ...}", entry);
+        if (!entry.is_object())
+            ctx_.Expected("a component {\"type\": ...}", entry);
         if (!entry.contains("type") || !entry["type"].is_string()) {
             ctx_.Fail("a component needs \"type\", the name of its type");
         }
@@ -212,7 +225,8 @@ public:
                 }
             }
         }
-        if (c == nullptr) c = go->AddComponent(*type);
+        if (c == nullptr)
+            c = go->AddComponent(*type);
         if (entry.contains("enabled")) {
             PointerScope scope(ctx_, "enabled");
             bool enabled = true;
@@ -227,8 +241,10 @@ public:
         {
             PointerScope scope(ctx_, "prefab");
             FieldTraits<std::string>::Load(path, node["prefab"], ctx_);
-            if (!Assets::Exists(path)) ctx_.Fail("missing prefab \"" + path + "\"");
-            if (std::find(prefab_stack_.begin(), prefab_stack_.end(), path) != prefab_stack_.end()) {
+            if (!Assets::Exists(path))
+                ctx_.Fail("missing prefab \"" + path + "\"");
+            if (std::find(prefab_stack_.begin(), prefab_stack_.end(), path) !=
+                prefab_stack_.end()) {
                 ctx_.Fail("prefab \"" + path + "\" places itself");
             }
             if (prefab_stack_.size() >= static_cast<size_t>(kMaxPrefabDepth)) {
@@ -277,7 +293,8 @@ public:
 
     GameObject* BuildPrefabRoot(const Json& prefab, Transform* parent) {
         // The root is created first so references inside the prefab can start at it.
-        if (!prefab.is_object()) ctx_.Expected("an object node", prefab);
+        if (!prefab.is_object())
+            ctx_.Expected("an object node", prefab);
         std::string name = "GameObject";
         if (prefab.contains("name")) {
             PointerScope scope(ctx_, "name");
@@ -301,11 +318,14 @@ public:
 
     const Json& LoadPrefabDocument(const std::string& path) {
         auto it = prefabs_.find(path);
-        if (it != prefabs_.end()) return it->second;
+        if (it != prefabs_.end())
+            return it->second;
         auto text = ReadText(Assets::Resolve(path));
-        if (!text) ctx_.Fail(text.error());
+        if (!text)
+            ctx_.Fail(text.error());
         auto parsed = SceneLoader::Parse(text.value(), Assets::Resolve(path).string());
-        if (!parsed) ctx_.Fail(parsed.error());
+        if (!parsed)
+            ctx_.Fail(parsed.error());
         return prefabs_.emplace(path, std::move(parsed.value())).first->second;
     }
 
@@ -322,30 +342,38 @@ public:
                     target = t->gameObject();
                 }
             } else {
-                if (skip_absolute_in_prefab && ref.base != nullptr) continue;
+                if (skip_absolute_in_prefab && ref.base != nullptr)
+                    continue;
                 target = FindAbsolute(ref.path);
             }
-            if (target == nullptr) ctx_.Fail("no object at path \"" + ref.path + "\"");
+            if (target == nullptr)
+                ctx_.Fail("no object at path \"" + ref.path + "\"");
             ref.set(target, ctx_);
         }
     }
 
     GameObject* FindAbsolute(std::string_view path) const {
-        if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+        if (!path.empty() && path.front() == '/')
+            path.remove_prefix(1);
         size_t slash = path.find('/');
         std::string_view first = path.substr(0, slash);
         auto search = [&](GameObject* root) -> GameObject* {
-            if (root->name != first) return nullptr;
-            if (slash == std::string_view::npos) return root;
+            if (root->name != first)
+                return nullptr;
+            if (slash == std::string_view::npos)
+                return root;
             Transform* t = root->transform()->Find(path.substr(slash + 1));
             return t != nullptr ? t->gameObject() : nullptr;
         };
         for (GameObject* root : roots_) {
-            if (GameObject* found = search(root)) return found;
+            if (GameObject* found = search(root))
+                return found;
         }
         for (GameObject* root : scene_.roots()) {
-            if (!root->persistent_ || root->isDestroying()) continue;
-            if (GameObject* found = search(root)) return found;
+            if (!root->persistent_ || root->isDestroying())
+                continue;
+            if (GameObject* found = search(root))
+                return found;
         }
         return nullptr;
     }
@@ -354,7 +382,8 @@ public:
     // so a failure removes them and a success wakes them.
     GameObject* Create(const std::string& name, Transform* parent) {
         GameObject* go = scene_.CreateGameObject(name, parent);
-        if (parent == nullptr || made_.count(parent->gameObject()) == 0) roots_.push_back(go);
+        if (parent == nullptr || made_.count(parent->gameObject()) == 0)
+            roots_.push_back(go);
         made_.insert(go);
         return go;
     }
@@ -415,9 +444,11 @@ Result<GameObject*> SceneLoader::InstantiatePrefab(const std::string& relative_p
 
 Result<void> SceneLoader::Check(const std::filesystem::path& path) {
     auto text = ReadText(path);
-    if (!text) return Error{text.error()};
+    if (!text)
+        return Error{text.error()};
     auto parsed = Parse(text.value(), path.string());
-    if (!parsed) return Error{parsed.error()};
+    if (!parsed)
+        return Error{parsed.error()};
     Scene& scene = Scene::Get();
     SceneBuilder builder(scene, path.string());
     builder.Begin();
@@ -439,11 +470,13 @@ Result<void> SceneLoader::Check(const std::filesystem::path& path) {
 
 Result<int> SceneLoader::CheckAllContent() {
     int checked = 0;
-    if (auto layers = Layers::Reload(); !layers) return Error{layers.error()};
+    if (auto layers = Layers::Reload(); !layers)
+        return Error{layers.error()};
     for (const char* folder : {"scenes", "prefabs"}) {
         std::filesystem::path dir = Assets::Root() / folder;
         std::error_code ec;
-        if (!std::filesystem::is_directory(dir, ec)) continue;
+        if (!std::filesystem::is_directory(dir, ec))
+            continue;
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
             if (entry.is_regular_file() && entry.path().extension() == ".json") {
@@ -452,7 +485,8 @@ Result<int> SceneLoader::CheckAllContent() {
         }
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {
-            if (auto r = Check(file); !r) return Error{r.error()};
+            if (auto r = Check(file); !r)
+                return Error{r.error()};
             ++checked;
         }
     }

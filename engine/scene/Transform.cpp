@@ -16,7 +16,9 @@ void Transform::Reflect(TypeBuilder<Transform>& r) {
 }
 
 namespace {
-Vector3 Mul(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vector3 Mul(const Vector3& a, const Vector3& b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 Vector3 Div(const Vector3& a, const Vector3& b) {
     auto safe = [](float n, float d) { return d != 0.0f ? n / d : 0.0f; };
     return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
@@ -36,8 +38,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& world) {
-    localRotation =
-        parent_ != nullptr ? Quaternion::Inverse(parent_->rotation()) * world : world;
+    localRotation = parent_ != nullptr ? Quaternion::Inverse(parent_->rotation()) * world : world;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -49,9 +50,15 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-Vector3 Transform::forward() const { return rotation() * Vector3::forward; }
-Vector3 Transform::right() const { return rotation() * Vector3::right; }
-Vector3 Transform::up() const { return rotation() * Vector3::up; }
+Vector3 Transform::forward() const {
+    return rotation() * Vector3::forward;
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3::right;
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3::up;
+}
 void Transform::SetForward(const Vector3& direction) {
     SetRotation(Quaternion::LookRotation(direction));
 }
@@ -66,7 +73,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return Div(Quaternion::Inverse(localRotation) * (in_parent - localPosition), localScale);
 }
 
-Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
+Vector3 Transform::TransformDirection(const Vector3& local) const {
+    return rotation() * local;
+}
 Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
     return Quaternion::Inverse(rotation()) * world;
 }
@@ -102,7 +111,8 @@ void Transform::Rotate(const Vector3& axis, float degrees, Space relative_to) {
 
 void Transform::LookAt(const Vector3& world_target, const Vector3& world_up) {
     Vector3 direction = world_target - position();
-    if (direction.sqrMagnitude() < 1e-12f) return;
+    if (direction.sqrMagnitude() < 1e-12f)
+        return;
     SetRotation(Quaternion::LookRotation(direction, world_up));
 }
 
@@ -112,20 +122,23 @@ void Transform::LookAt(const Transform& target, const Vector3& world_up) {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->parent_ != nullptr) t = t->parent_;
+    while (t->parent_ != nullptr)
+        t = t->parent_;
     return const_cast<Transform*>(t);
 }
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t != nullptr; t = t->parent_) {
-        if (t == &other) return true;
+        if (t == &other)
+            return true;
     }
     return false;
 }
 
 Transform* Transform::GetChild(int index) const {
     PEL_ASSERT(index >= 0 && index < childCount(), "child index out of range");
-    if (index < 0 || index >= childCount()) return nullptr;
+    if (index < 0 || index >= childCount())
+        return nullptr;
     return children_[static_cast<size_t>(index)];
 }
 
@@ -134,9 +147,8 @@ Transform* Transform::Find(std::string_view path) const {
     size_t start = 0;
     while (at != nullptr && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos
-                                                       ? std::string_view::npos
-                                                       : slash - start);
+        std::string_view part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         const Transform* next = nullptr;
         for (Transform* child : at->children_) {
             if (child->gameObject()->name == part && !child->gameObject()->isDestroying()) {
@@ -145,14 +157,16 @@ Transform* Transform::Find(std::string_view path) const {
             }
         }
         at = next;
-        if (slash == std::string_view::npos) break;
+        if (slash == std::string_view::npos)
+            break;
         start = slash + 1;
     }
     return const_cast<Transform*>(at);
 }
 
 void Transform::SetParent(Transform* new_parent, bool world_position_stays) {
-    if (new_parent == parent_) return;
+    if (new_parent == parent_)
+        return;
     if (new_parent != nullptr && new_parent->IsChildOf(*this)) {
         PEL_ASSERT(false, "SetParent would make a cycle");
         return;
@@ -198,7 +212,8 @@ namespace {
 template <class V, class T>
 void MoveTo(V& list, T item, int index) {
     auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return;
+    if (it == list.end())
+        return;
     list.erase(it);
     size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), item);
@@ -214,7 +229,8 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-    SetSiblingIndex(parent_ != nullptr ? childCount() : static_cast<int>(gameObject()->scene().roots().size()));
+    SetSiblingIndex(parent_ != nullptr ? childCount()
+                                       : static_cast<int>(gameObject()->scene().roots().size()));
 }
 
 std::string Transform::path() const {

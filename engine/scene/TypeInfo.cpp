@@ -10,21 +10,24 @@ namespace engine {
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t != nullptr; t = t->base) {
-        if (t == &other) return true;
+        if (t == &other)
+            return true;
     }
     return false;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view field_name) const {
     for (const FieldInfo& f : fields) {
-        if (f.name == field_name) return &f;
+        if (f.name == field_name)
+            return &f;
     }
     return nullptr;
 }
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view method_name) const {
     for (const MethodInfo& m : methods) {
-        if (m.name == method_name) return &m;
+        if (m.name == method_name)
+            return &m;
     }
     return nullptr;
 }
@@ -48,7 +51,8 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
 
 std::vector<const TypeInfo*> TypeRegistry::All() {
     std::vector<const TypeInfo*> out;
-    for (const auto& [name, type] : Types()) out.push_back(type);
+    for (const auto& [name, type] : Types())
+        out.push_back(type);
     return out;
 }
 
@@ -62,10 +66,13 @@ std::vector<EngineSystem*>& Systems() {
 void EngineSystems::Add(EngineSystem* system) {
     auto& systems = Systems();
     systems.push_back(system);
-    std::stable_sort(systems.begin(), systems.end(),
-                     [](const EngineSystem* a, const EngineSystem* b) { return a->order() < b->order(); });
+    std::stable_sort(
+        systems.begin(), systems.end(),
+        [](const EngineSystem* a, const EngineSystem* b) { return a->order() < b->order(); });
 }
 
-const std::vector<EngineSystem*>& EngineSystems::All() { return Systems(); }
+const std::vector<EngineSystem*>& EngineSystems::All() {
+    return Systems();
+}
 
 }  // namespace engine

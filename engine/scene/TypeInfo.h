@@ -49,8 +49,8 @@ public:
     unsigned hooks = 0;
     bool isRecord = false;
     std::function<std::unique_ptr<Component>()> create;  // empty for records and abstract types
-    std::vector<FieldInfo> fields;                      // base fields first
-    std::vector<MethodInfo> methods;                    // base methods first
+    std::vector<FieldInfo> fields;                       // base fields first
+    std::vector<MethodInfo> methods;                     // base methods first
 
     bool IsA(const TypeInfo& other) const;
     const FieldInfo* FindField(std::string_view field_name) const;

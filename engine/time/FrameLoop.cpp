@@ -32,7 +32,8 @@ void FrameLoop::Step(float frame_seconds, double real_seconds) {
     Time::time = static_cast<float>(Time::timeAsDouble);
 
     MainThreadQueue::Pump();
-    for (EngineSystem* s : systems) s->OnFrameStart();
+    for (EngineSystem* s : systems)
+        s->OnFrameStart();
     scene.RunPendingStarts();
 
     accumulator += dt;
@@ -44,12 +45,14 @@ void FrameLoop::Step(float frame_seconds, double real_seconds) {
             Time::deltaTime = Time::fixedDeltaTime;
             Time::fixedTime += Time::fixedDeltaTime;
             scene.RunFixedUpdate();
-            for (EngineSystem* s : systems) s->OnPhysicsStep(Time::fixedDeltaTime);
+            for (EngineSystem* s : systems)
+                s->OnPhysicsStep(Time::fixedDeltaTime);
             routines.ResumeFixed();
             accumulator -= step;
             ++steps;
         }
-        if (steps == kMaxFixedSteps && accumulator >= step) accumulator = 0.0;
+        if (steps == kMaxFixedSteps && accumulator >= step)
+            accumulator = 0.0;
     }
     Time::inFixedTimeStep = false;
     Time::deltaTime = dt;
@@ -59,12 +62,16 @@ void FrameLoop::Step(float frame_seconds, double real_seconds) {
     scene.RunUpdate();
     routines.ResumeDue();
     scene.RunLateUpdate();
-    for (EngineSystem* s : systems) s->OnAnimate(dt, frame_seconds);
+    for (EngineSystem* s : systems)
+        s->OnAnimate(dt, frame_seconds);
     scene.EndOfFrame();
-    for (EngineSystem* s : systems) s->OnFrameEnd();
+    for (EngineSystem* s : systems)
+        s->OnFrameEnd();
 }
 
-int FrameLoop::lastFixedSteps() { return last_fixed_steps; }
+int FrameLoop::lastFixedSteps() {
+    return last_fixed_steps;
+}
 
 void FrameLoop::Reset() {
     accumulator = 0.0;

@@ -21,7 +21,8 @@ namespace {
 
 Result<std::string> ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Error{path + ": cannot open the file"};
+    if (!in)
+        return Error{path + ": cannot open the file"};
     std::stringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
@@ -42,9 +43,11 @@ Result<Target> ResolveTarget(const std::string& spec) {
     std::string path = spec.substr(0, colon);
     std::string type = spec.substr(colon + 1, dot - colon - 1);
     GameObject* go = Scene::Get().FindPath(path);
-    if (go == nullptr) return Error{"no object at path \"" + path + "\""};
+    if (go == nullptr)
+        return Error{"no object at path \"" + path + "\""};
     Component* c = go->GetComponent(type);
-    if (c == nullptr) return Error{"object \"" + path + "\" has no " + type};
+    if (c == nullptr)
+        return Error{"object \"" + path + "\" has no " + type};
     return Target{c, spec.substr(dot + 1)};
 }
 
@@ -58,10 +61,12 @@ nlohmann::json DumpObject(const GameObject& go) {
     DumpContext dc;
     nlohmann::json components = nlohmann::json::array();
     for (const auto& c : go.components()) {
-        if (c->isDestroying()) continue;
+        if (c->isDestroying())
+            continue;
         nlohmann::json entry;
         entry["type"] = c->GetType().name;
-        if (c.get() != go.transform()) entry["enabled"] = c->enabled();
+        if (c.get() != go.transform())
+            entry["enabled"] = c->enabled();
         entry["fields"] = DumpFields(c->GetType(), static_cast<const void*>(c.get()), dc);
         if (c.get() == go.transform()) {
             entry["world"] = {
@@ -85,10 +90,12 @@ nlohmann::json HeadlessRunner::DumpState() {
                      {"realtimeSinceStartup", Time::realtimeAsDouble},
                      {"timeScale", Time::timeScale}};
     nlohmann::json objects = nlohmann::json::array();
-    for (GameObject* go : Scene::Get().AllObjects(true)) objects.push_back(DumpObject(*go));
+    for (GameObject* go : Scene::Get().AllObjects(true))
+        objects.push_back(DumpObject(*go));
     state["objects"] = std::move(objects);
     nlohmann::json store = nlohmann::json::object();
-    for (const auto& [key, value] : KeyValueStore::Default().Dump()) store[key] = value;
+    for (const auto& [key, value] : KeyValueStore::Default().Dump())
+        store[key] = value;
     state["store"] = std::move(store);
     return state;
 }
@@ -101,15 +108,17 @@ Result<nlohmann::json> HeadlessRunner::ParseScript(const std::string& text,
     } catch (const nlohmann::json::parse_error& e) {
         return Error{file + ": malformed JSON: " + e.what()};
     }
-    if (!script.is_array()) return Error{file + ": expected an array of actions"};
-    static const std::vector<std::string> kKeys = {"frame", "axes", "press", "release", "click",
-                                                   "call",  "arg",  "set",   "value",   "timeScale",
-                                                   "load"};
+    if (!script.is_array())
+        return Error{file + ": expected an array of actions"};
+    static const std::vector<std::string> kKeys = {"frame", "axes",      "press", "release",
+                                                   "click", "call",      "arg",   "set",
+                                                   "value", "timeScale", "load"};
     int last_frame = 0;
     for (size_t i = 0; i < script.size(); ++i) {
         const auto& a = script[i];
         std::string where = file + ": action " + std::to_string(i);
-        if (!a.is_object()) return Error{where + ": expected an object"};
+        if (!a.is_object())
+            return Error{where + ": expected an object"};
         if (!a.contains("frame") || !a["frame"].is_number_integer() || a["frame"].get<int>() < 0) {
             return Error{where + ": needs \"frame\", a frame number from 0"};
         }
@@ -131,32 +140,43 @@ Result<void> HeadlessRunner::RunAction(const nlohmann::json& a, size_t index) {
         return Error{"script action " + std::to_string(index) + ": " + why};
     };
     if (a.contains("axes")) {
-        if (!a["axes"].is_object()) return fail("\"axes\" must be an object of numbers");
-        if (!ScriptHooks::setAxis) return fail("this build has no input axes");
+        if (!a["axes"].is_object())
+            return fail("\"axes\" must be an object of numbers");
+        if (!ScriptHooks::setAxis)
+            return fail("this build has no input axes");
         for (const auto& [axis, value] : a["axes"].items()) {
-            if (!value.is_number()) return fail("axis \"" + axis + "\" must be a number");
+            if (!value.is_number())
+                return fail("axis \"" + axis + "\" must be a number");
             ScriptHooks::setAxis(axis, value.get<float>());
         }
     }
     for (const char* key : {"press", "release", "click"}) {
-        if (!a.contains(key)) continue;
-        if (!a[key].is_string()) return fail(std::string("\"") + key + "\" must be a path");
-        if (!ScriptHooks::pointer) return fail("this build has no UI");
+        if (!a.contains(key))
+            continue;
+        if (!a[key].is_string())
+            return fail(std::string("\"") + key + "\" must be a path");
+        if (!ScriptHooks::pointer)
+            return fail("this build has no UI");
         std::string path = a[key].get<std::string>();
         std::string k = key;
         bool ok = true;
-        if (k == "press" || k == "click") ok = ScriptHooks::pointer(path, true);
-        if (ok && (k == "release" || k == "click")) ok = ScriptHooks::pointer(path, false);
-        if (!ok) return fail("no UI control at path \"" + path + "\"");
+        if (k == "press" || k == "click")
+            ok = ScriptHooks::pointer(path, true);
+        if (ok && (k == "release" || k == "click"))
+            ok = ScriptHooks::pointer(path, false);
+        if (!ok)
+            return fail("no UI control at path \"" + path + "\"");
     }
     if (a.contains("call")) {
-        if (!a["call"].is_string()) return fail("\"call\" must be \"Path:Component.Method\"");
+        if (!a["call"].is_string())
+            return fail("\"call\" must be \"Path:Component.Method\"");
         auto target = ResolveTarget(a["call"].get<std::string>());
-        if (!target) return fail(target.error());
+        if (!target)
+            return fail(target.error());
         const MethodInfo* m = target->component->GetType().FindMethod(target->member);
         if (m == nullptr) {
-            return fail(target->component->GetType().name + " has no method \"" +
-                        target->member + "\" callable by name");
+            return fail(target->component->GetType().name + " has no method \"" + target->member +
+                        "\" callable by name");
         }
         try {
             m->call(target->component, a.contains("arg") ? &a["arg"] : nullptr);
@@ -169,7 +189,8 @@ Result<void> HeadlessRunner::RunAction(const nlohmann::json& a, size_t index) {
             return fail("\"set\" needs \"Path:Component.field\" and \"value\"");
         }
         auto target = ResolveTarget(a["set"].get<std::string>());
-        if (!target) return fail(target.error());
+        if (!target)
+            return fail(target.error());
         const FieldInfo* f = target->component->GetType().FindField(target->member);
         if (f == nullptr) {
             return fail(target->component->GetType().name + " has no field \"" + target->member +
@@ -181,7 +202,8 @@ Result<void> HeadlessRunner::RunAction(const nlohmann::json& a, size_t index) {
             f->load(static_cast<void*>(target->component), a["value"], ctx);
             for (auto& ref : ctx.references) {
                 GameObject* go = Scene::Get().FindPath(ref.path);
-                if (go == nullptr) return fail("no object at path \"" + ref.path + "\"");
+                if (go == nullptr)
+                    return fail("no object at path \"" + ref.path + "\"");
                 ref.set(go, ctx);
             }
         } catch (const ContentError& e) {
@@ -189,11 +211,13 @@ Result<void> HeadlessRunner::RunAction(const nlohmann::json& a, size_t index) {
         }
     }
     if (a.contains("timeScale")) {
-        if (!a["timeScale"].is_number()) return fail("\"timeScale\" must be a number");
+        if (!a["timeScale"].is_number())
+            return fail("\"timeScale\" must be a number");
         Time::timeScale = a["timeScale"].get<float>();
     }
     if (a.contains("load")) {
-        if (!a["load"].is_string()) return fail("\"load\" must be a scene name");
+        if (!a["load"].is_string())
+            return fail("\"load\" must be a scene name");
         if (auto r = Scene::Get().LoadSceneNow(a["load"].get<std::string>()); !r) {
             return fail(r.error());
         }
@@ -202,19 +226,23 @@ Result<void> HeadlessRunner::RunAction(const nlohmann::json& a, size_t index) {
 }
 
 Result<void> HeadlessRunner::Run() {
-    if (!options_.data_dir.empty()) DataFolder::Override(options_.data_dir);
+    if (!options_.data_dir.empty())
+        DataFolder::Override(options_.data_dir);
     FrameLoop::Reset();
     Random::InitState(options_.seed);
     auto say = [&](const std::string& line) {
-        if (!options_.quiet) Log::Info("{}", line);
+        if (!options_.quiet)
+            Log::Info("{}", line);
     };
 
     nlohmann::json script = nlohmann::json::array();
     if (!options_.script_file.empty()) {
         auto text = ReadText(options_.script_file);
-        if (!text) return Error{text.error()};
+        if (!text)
+            return Error{text.error()};
         auto parsed = ParseScript(text.value(), options_.script_file);
-        if (!parsed) return Error{parsed.error()};
+        if (!parsed)
+            return Error{parsed.error()};
         script = std::move(parsed.value());
     }
 
@@ -232,7 +260,8 @@ Result<void> HeadlessRunner::Run() {
     for (int frame = 0; frame < options_.frames; ++frame) {
         while (next < script.size() && script[next]["frame"].get<int>() <= frame) {
             say("headless: frame " + std::to_string(frame) + ": " + script[next].dump());
-            if (auto r = RunAction(script[next], next); !r) return Error{r.error()};
+            if (auto r = RunAction(script[next], next); !r)
+                return Error{r.error()};
             ++next;
         }
         FrameLoop::Step(options_.dt, options_.dt);
@@ -254,7 +283,8 @@ Result<void> HeadlessRunner::Run() {
         say("headless: state written to " + options_.dump_state_file);
     }
     int failures = RoutineScheduler::Get().failures() - failures_before;
-    if (failures > 0) return Error{std::to_string(failures) + " routines threw (see the log)"};
+    if (failures > 0)
+        return Error{std::to_string(failures) + " routines threw (see the log)"};
     say("headless: done after " + std::to_string(options_.frames) + " frames");
     return Ok();
 }

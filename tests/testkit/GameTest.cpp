@@ -18,7 +18,8 @@ void GameTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name) {
-        if (c == '/') c = '_';
+        if (c == '/')
+            c = '_';
     }
     data_dir_ = std::filesystem::temp_directory_path() /
                 ("pelagic-test-" + std::to_string(::getpid()) + "-" + name);
@@ -45,7 +46,8 @@ Result<void> GameTest::TryLoadScene(const std::string& json_text, const std::str
 }
 
 void GameTest::Step(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) FrameLoop::Step(dt, dt);
+    for (int i = 0; i < frames; ++i)
+        FrameLoop::Step(dt, dt);
 }
 
 void GameTest::StepSeconds(float seconds, float dt) {
@@ -53,8 +55,12 @@ void GameTest::StepSeconds(float seconds, float dt) {
     Step(frames, dt);
 }
 
-GameObject* GameTest::Find(const std::string& path) const { return Scene::Get().FindPath(path); }
+GameObject* GameTest::Find(const std::string& path) const {
+    return Scene::Get().FindPath(path);
+}
 
-bool GameTest::LogContains(const std::string& text) const { return Log::Contains(text); }
+bool GameTest::LogContains(const std::string& text) const {
+    return Log::Contains(text);
+}
 
 }  // namespace engine::testing

@@ -33,7 +33,8 @@ protected:
     T* Get(const std::string& path) const {
         GameObject* go = Find(path);
         EXPECT_NE(go, nullptr) << "no object at " << path;
-        if (go == nullptr) return nullptr;
+        if (go == nullptr)
+            return nullptr;
         T* c = go->GetComponent<T>();
         EXPECT_NE(c, nullptr) << "no such component on " << path;
         return c;

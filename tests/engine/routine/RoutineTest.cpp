@@ -58,7 +58,9 @@ public:
     }
 };
 PEL_REGISTER_COMPONENT(Waiter)
-void Waiter::Reflect(engine::TypeBuilder<Waiter>& r) { PEL_METHOD(r, Bump); }
+void Waiter::Reflect(engine::TypeBuilder<Waiter>& r) {
+    PEL_METHOD(r, Bump);
+}
 
 class Routines : public engine::testing::GameTest {
 protected:

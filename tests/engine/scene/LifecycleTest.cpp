@@ -36,7 +36,7 @@ TEST_F(Lifecycle, SceneLoadWakesInExecutionOrderThenHierarchyOrder) {
     LoadScene(kScene);
     // Awake/OnEnable happen during the load, before any frame.
     std::vector<std::string> expected = {"boss.Awake", "boss.OnEnable", "a.Awake",
-                                         "a.OnEnable", "a1.Awake",     "a1.OnEnable"};
+                                         "a.OnEnable", "a1.Awake",      "a1.OnEnable"};
     EXPECT_EQ(Calls(), expected);
     Step();
     EXPECT_LT(IndexOf("boss.Start"), IndexOf("a.Start"));

@@ -16,7 +16,8 @@ struct engine::AssetTraits<TestClip> {
     static constexpr const char* kKind = "test clip";
     static engine::Result<const TestClip*> Load(const std::string& path) {
         static TestClip clip;
-        if (!engine::Assets::Exists(path)) return engine::Error{"missing asset \"" + path + "\""};
+        if (!engine::Assets::Exists(path))
+            return engine::Error{"missing asset \"" + path + "\""};
         return &clip;
     }
 };
@@ -96,7 +97,8 @@ struct BadContent {
 
 const BadContent kBadContent[] = {
     {"malformed JSON", R"({"objects": [ {"name": "A",, }]})", "", "malformed JSON at line 1"},
-    {"unknown top-level key", R"({"objects": [], "object": []})", "/object", "unknown key \"object\""},
+    {"unknown top-level key", R"({"objects": [], "object": []})", "/object",
+     "unknown key \"object\""},
     {"unknown node key", R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour",
      "unknown key \"colour\""},
     {"unknown component type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
@@ -105,7 +107,8 @@ const BadContent kBadContent[] = {
      "/objects/0/components/0/sped", "unknown field \"sped\" of Kinds"},
     {"mistyped number", R"({"objects": [{"components": [{"type": "Kinds", "speed": "fast"}]}]})",
      "/objects/0/components/0/speed", "expected a number, found string \"fast\""},
-    {"fraction for an integer", R"({"objects": [{"components": [{"type": "Kinds", "level": 1.5}]}]})",
+    {"fraction for an integer",
+     R"({"objects": [{"components": [{"type": "Kinds", "level": 1.5}]}]})",
      "/objects/0/components/0/level", "expected an integer"},
     {"unknown enum member", R"({"objects": [{"components": [{"type": "Kinds", "mood": "Sad"}]}]})",
      "/objects/0/components/0/mood", "expected one of \"Calm\", \"Angry\""},
@@ -122,7 +125,8 @@ const BadContent kBadContent[] = {
     {"missing asset",
      R"({"objects": [{"components": [{"type": "Kinds", "clip": "sound/none.wav"}]}]})",
      "/objects/0/components/0/clip", "missing asset \"sound/none.wav\""},
-    {"unknown tag", R"({"objects": [{"tag": "Shark"}]})", "/objects/0/tag", "unknown tag \"Shark\""},
+    {"unknown tag", R"({"objects": [{"tag": "Shark"}]})", "/objects/0/tag",
+     "unknown tag \"Shark\""},
     {"unknown layer", R"({"objects": [{"layer": "Lava"}]})", "/objects/0/layer",
      "unknown layer \"Lava\""},
     {"transform as a component", R"({"objects": [{"components": [{"type": "Transform"}]}]})",
@@ -138,8 +142,8 @@ TEST_P(LoaderErrors, StopTheLoadNamingFilePointerAndExpectation) {
     LoadScene(R"({"objects": [{"name": "Keep"}]})", "good.json");
     auto result = TryLoadScene(bad.scene, "bad.json");
     ASSERT_FALSE(result.ok());
-    std::string expected_prefix = std::string("bad.json: ") +
-                                  (*bad.pointer != '\0' ? bad.pointer : "(document)") + ": ";
+    std::string expected_prefix =
+        std::string("bad.json: ") + (*bad.pointer != '\0' ? bad.pointer : "(document)") + ": ";
     EXPECT_EQ(result.error().rfind(expected_prefix, 0), 0u) << result.error();
     EXPECT_NE(result.error().find(bad.message), std::string::npos) << result.error();
     // Nothing of the bad scene is left and the running scene is kept.
@@ -151,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LoaderErrors, ::testing::ValuesIn(kBadContent),
                          [](const auto& info) {
                              std::string name = info.param.what;
                              for (char& c : name) {
-                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
                              }
                              return name;
                          });

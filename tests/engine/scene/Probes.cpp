@@ -19,11 +19,13 @@ void Probe::Reflect(engine::TypeBuilder<Probe>& r) {
 void Probe::Start() {
     Calls().push_back(label + ".Start");
     PEL_START_ROUTINE(cr_Tick);
-    if (deactivate_self_on_start) gameObject()->SetActive(false);
+    if (deactivate_self_on_start)
+        gameObject()->SetActive(false);
 }
 
 void Probe::Update() {
-    if (updates_++ == 0) Calls().push_back(label + ".Update");
+    if (updates_++ == 0)
+        Calls().push_back(label + ".Update");
 }
 
 engine::Routine Probe::cr_Tick() {

@@ -57,10 +57,10 @@ TEST_F(FrameLoopTest, FixedStepsComeFromTheScaledAccumulator) {
         int fixed_steps;
     };
     const Case cases[] = {
-        {0.01f, 1.0f, 10, 5},   // two frames per step
-        {0.05f, 1.0f, 4, 10},   // two or three steps per frame
-        {0.02f, 0.5f, 10, 5},   // slow motion halves the steps
-        {0.02f, 0.0f, 50, 0},   // paused: none
+        {0.01f, 1.0f, 10, 5},                                // two frames per step
+        {0.05f, 1.0f, 4, 10},                                // two or three steps per frame
+        {0.02f, 0.5f, 10, 5},                                // slow motion halves the steps
+        {0.02f, 0.0f, 50, 0},                                // paused: none
         {1.0f, 1.0f, 1, engine::FrameLoop::kMaxFixedSteps},  // a stall is capped
     };
     for (const Case& c : cases) {
