@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include "engine/platform/Assert.h"
 
@@ -10,7 +11,9 @@ namespace {
 
 constexpr size_t kMaxKeptLines = 4096;
 
+// Worker threads may log too (HTTP, the ads stand-in), so every access holds the lock.
 struct LogState {
+    std::mutex mutex;
     LogLevel print_level = LogLevel::Info;
     std::vector<std::string> lines;
 };
@@ -38,6 +41,7 @@ const char* LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
+    std::lock_guard lock(state.mutex);
     if (level >= state.print_level) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
                      message.data());
@@ -49,16 +53,22 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 void Log::SetPrintLevel(LogLevel level) {
+    std::lock_guard lock(State().mutex);
     State().print_level = level;
 }
-const std::vector<std::string>& Log::Lines() {
+
+std::vector<std::string> Log::Lines() {
+    std::lock_guard lock(State().mutex);
     return State().lines;
 }
+
 void Log::ClearLines() {
+    std::lock_guard lock(State().mutex);
     State().lines.clear();
 }
 
 bool Log::Contains(std::string_view needle) {
+    std::lock_guard lock(State().mutex);
     for (const std::string& line : State().lines) {
         if (line.find(needle) != std::string::npos)
             return true;

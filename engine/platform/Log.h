@@ -35,8 +35,8 @@ public:
 
     // Lines below this level are not printed to stderr (they are still kept in the tail).
     static void SetPrintLevel(LogLevel level);
-    // Kept lines, oldest first; at most a few thousand are kept.
-    static const std::vector<std::string>& Lines();
+    // A copy of the kept lines, oldest first; at most a few thousand are kept. Any thread.
+    static std::vector<std::string> Lines();
     static void ClearLines();
     // True when any kept line contains `needle`.
     static bool Contains(std::string_view needle);

@@ -229,8 +229,9 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-    SetSiblingIndex(parent_ != nullptr ? childCount()
-                                       : static_cast<int>(gameObject()->scene().roots().size()));
+    int count = parent_ != nullptr ? parent_->childCount()
+                                   : static_cast<int>(gameObject()->scene().roots().size());
+    SetSiblingIndex(count);
 }
 
 std::string Transform::path() const {

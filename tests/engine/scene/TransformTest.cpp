@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Asset.h"
+#include "engine/scene/Scene.h"
+#include "tests/engine/scene/Probes.h"
+#include "tests/testkit/GameTest.h"
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+class TransformTest : public engine::testing::GameTest {};
+
+TEST_F(TransformTest, ChildPoseComposesParentPositionRotationAndScale) {
+    LoadScene(R"({"objects": [{"name": "P", "transform": {"position": [10, 0, 0],
+        "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+        "children": [{"name": "C", "transform": {"position": [0, 0, 1]}}]}]})");
+    engine::Transform* c = Find("P/C")->transform();
+    // Forward one unit, scaled by 2, turned a quarter to the right: +x.
+    EXPECT_EQ(c->position(), Vector3(12, 0, 0));
+    EXPECT_EQ(c->forward(), Vector3(1, 0, 0));
+    EXPECT_EQ(c->lossyScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(c->parent()->InverseTransformPoint(c->position()), Vector3(0, 0, 1));
+    c->SetPosition(Vector3(10, 4, 0));
+    EXPECT_EQ(c->localPosition, Vector3(0, 2, 0));
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPoseAndFollowsTheNewParentsActivation) {
+    LoadScene(R"({"objects": [
+        {"name": "A", "transform": {"position": [1, 2, 3], "rotation": [0, 30, 0]}},
+        {"name": "Off", "active": false, "transform": {"position": [5, 5, 5], "rotation": [0, -90, 0]}}]})");
+    engine::Transform* a = Find("A")->transform();
+    Vector3 before = a->position();
+    Quaternion rotation_before = a->rotation();
+    a->SetParent(Find("Off")->transform());
+    EXPECT_EQ(a->position(), before);
+    EXPECT_EQ(a->rotation(), rotation_before);
+    EXPECT_FALSE(Find("Off/A")->activeInHierarchy());
+    a->SetParent(nullptr, /*world_position_stays=*/false);
+    EXPECT_TRUE(Find("A")->activeInHierarchy());
+    EXPECT_EQ(engine::Scene::Get().roots().back(), Find("A"));
+}
+
+TEST_F(TransformTest, TranslateAndRotateInOwnOrWorldSpace) {
+    LoadScene(R"({"objects": [{"name": "A", "transform": {"rotation": [0, 90, 0]}}]})");
+    engine::Transform* a = Find("A")->transform();
+    a->Translate(Vector3(0, 0, 2));  // own forward is world +x
+    EXPECT_EQ(a->position(), Vector3(2, 0, 0));
+    a->Translate(Vector3(0, 0, 2), engine::Space::World);
+    EXPECT_EQ(a->position(), Vector3(2, 0, 2));
+    a->Rotate(Vector3(0, 90, 0));
+    EXPECT_EQ(a->forward(), Vector3(0, 0, -1));
+    a->LookAt(Vector3(2, 0, 10));
+    EXPECT_EQ(a->forward(), Vector3(0, 0, 1));
+}
+
+TEST_F(TransformTest, SiblingOrderCanBeChanged) {
+    LoadScene(
+        R"({"objects": [{"name": "P", "children": [{"name": "a"}, {"name": "b"}, {"name": "c"}]}]})");
+    engine::Transform* p = Find("P")->transform();
+    Find("P/c")->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(p->GetChild(0)->gameObject()->name, "c");
+    EXPECT_EQ(p->GetChild(2)->gameObject()->name, "b");
+    Find("P/c")->transform()->SetAsLastSibling();
+    EXPECT_EQ(p->GetChild(2)->gameObject()->name, "c");
+    EXPECT_EQ(Find("P/b")->transform()->GetSiblingIndex(), 1);
+}
+
+TEST_F(TransformTest, FindByNameSkipsInactiveObjectsButPathsFromTheLoaderDoNot) {
+    LoadScene(R"({"objects": [{"name": "World", "children": [
+        {"name": "Hidden", "active": false}, {"name": "Shown", "tag": "Player"}]}]})");
+    EXPECT_EQ(engine::GameObject::Find("Hidden"), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("World/Shown"), Find("World/Shown"));
+    EXPECT_EQ(engine::GameObject::FindWithTag("Player"), Find("World/Shown"));
+    EXPECT_NE(Find("World/Hidden"), nullptr);
+}
+
+class AsyncLoad : public engine::testing::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        assets_ = engine::Assets::Root();
+        engine::Assets::SetRoot(PELAGIC_TEST_FIXTURES);
+    }
+    void TearDown() override {
+        engine::Assets::SetRoot(assets_);
+        GameTest::TearDown();
+    }
+    std::filesystem::path assets_;
+};
+
+TEST_F(AsyncLoad, BackgroundLoadReportsProgressAcrossFramesThenSwapsScenes) {
+    LoadScene(R"({"objects": [{"name": "Old"}]})");
+    engine::Handle<engine::GameObject> old = Find("Old");
+    auto op = engine::Scene::Get().LoadSceneAsync("probes");
+    float last = -1;
+    int frames = 0;
+    while (!op->isDone && frames < 10) {
+        EXPECT_GE(op->progress, last);
+        last = op->progress;
+        EXPECT_TRUE(old) << "the old scene runs until the new one is ready";
+        Step();
+        ++frames;
+    }
+    EXPECT_TRUE(op->isDone);
+    EXPECT_GT(frames, 1) << "loads across frames";
+    EXPECT_FLOAT_EQ(op->progress, 1.0f);
+    EXPECT_TRUE(op->error.empty()) << op->error;
+    EXPECT_FALSE(old);
+    EXPECT_EQ(engine::Scene::Get().name(), "probes");
+    EXPECT_NE(Find("Probed"), nullptr);
+}
+
+TEST_F(AsyncLoad, AFailedBackgroundLoadKeepsTheRunningScene) {
+    LoadScene(R"({"objects": [{"name": "Old"}]})");
+    auto op = engine::Scene::Get().LoadSceneAsync("no-such-scene");
+    Step(5);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_NE(op->error.find("no-such-scene"), std::string::npos);
+    EXPECT_NE(Find("Old"), nullptr);
+}
+
+}  // namespace
