@@ -58,8 +58,9 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
 
 namespace {
 std::vector<EngineSystem*>& Systems() {
-    static std::vector<EngineSystem*> systems;
-    return systems;
+    // Never destroyed, like the systems it holds: the leak checker then still sees them at exit.
+    static auto* systems = new std::vector<EngineSystem*>();
+    return *systems;
 }
 }  // namespace
 
