@@ -488,3 +488,19 @@ Result<const AnimatorController*> AssetTraits<AnimatorController>::Load(
 }
 
 }  // namespace engine
+
+namespace engine {
+namespace {
+// `pelagic check-content` reads every controller, also those no scene uses yet.
+[[maybe_unused]] const bool kControllersChecked = [] {
+    SceneLoader::RegisterContentCheck("animators", ".json",
+                                      [](const std::string& path) -> Result<void> {
+                                          auto loaded = AssetTraits<AnimatorController>::Load(path);
+                                          if (!loaded)
+                                              return Error{loaded.error()};
+                                          return Ok();
+                                      });
+    return true;
+}();
+}  // namespace
+}  // namespace engine

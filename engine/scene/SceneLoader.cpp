@@ -468,24 +468,57 @@ Result<void> SceneLoader::Check(const std::filesystem::path& path) {
     return Ok();  // the builder discards what it made
 }
 
+namespace {
+
+struct RegisteredCheck {
+    std::string folder;
+    std::string extension;
+    SceneLoader::ContentCheck check;
+};
+
+std::vector<RegisteredCheck>& Checks() {
+    static auto* checks = new std::vector<RegisteredCheck>();
+    return *checks;
+}
+
+// Files under assets/`folder` with `extension`, sorted, as paths relative to the assets folder.
+std::vector<std::string> ContentFiles(const std::string& folder, const std::string& extension) {
+    std::vector<std::string> files;
+    std::filesystem::path dir = Assets::Root() / folder;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (entry.is_regular_file() && entry.path().extension() == extension) {
+            files.push_back(std::filesystem::relative(entry.path(), Assets::Root()).string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
+void SceneLoader::RegisterContentCheck(std::string folder, std::string extension,
+                                       ContentCheck check) {
+    Checks().push_back({std::move(folder), std::move(extension), check});
+}
+
 Result<int> SceneLoader::CheckAllContent() {
     int checked = 0;
     if (auto layers = Layers::Reload(); !layers)
         return Error{layers.error()};
-    for (const char* folder : {"scenes", "prefabs"}) {
-        std::filesystem::path dir = Assets::Root() / folder;
-        std::error_code ec;
-        if (!std::filesystem::is_directory(dir, ec))
-            continue;
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".json") {
-                files.push_back(entry.path());
-            }
+    // Module content first: scenes refer to it.
+    for (const RegisteredCheck& c : Checks()) {
+        for (const std::string& file : ContentFiles(c.folder, c.extension)) {
+            if (auto r = c.check(file); !r)
+                return Error{r.error()};
+            ++checked;
         }
-        std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
-            if (auto r = Check(file); !r)
+    }
+    for (const char* folder : {"scenes", "prefabs"}) {
+        for (const std::string& file : ContentFiles(folder, ".json")) {
+            if (auto r = Check(Assets::Resolve(file)); !r)
                 return Error{r.error()};
             ++checked;
         }

@@ -37,8 +37,13 @@ public:
                                                  Transform* parent = nullptr);
     // Checks a scene or prefab file without leaving anything behind.
     static Result<void> Check(const std::filesystem::path& path);
-    // Every scene and prefab under the assets folder, stopping at the first problem.
+    // Every scene and prefab under the assets folder, then every file of the folders other
+    // modules registered (animator controllers, materials, ...), stopping at the first problem.
     static Result<int> CheckAllContent();
+
+    // A module's own content check: every `extension` file under assets/`folder`.
+    using ContentCheck = Result<void> (*)(const std::string& relative_path);
+    static void RegisterContentCheck(std::string folder, std::string extension, ContentCheck check);
 };
 
 }  // namespace engine
