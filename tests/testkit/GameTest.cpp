@@ -6,12 +6,14 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/time/FrameLoop.h"
+#include "tests/testkit/UiTestHelpers.h"
 
 namespace engine::testing {
 
 void GameTest::SetUp() {
     Scene::Get().Clear();
     FrameLoop::Reset();
+    ResetUiInput();
     Random::InitState(1);
     Log::ClearLines();
     Log::SetPrintLevel(LogLevel::Warning);

@@ -1,0 +1,37 @@
+// Routes the pointer to the UI at the start of each frame, right after input is latched. It
+// replays the frame's pointer samples in order, each pointer (the mouse, every finger) on its own:
+//   - a press hits the topmost visible graphic with raycastTarget under the pointer; pointer-down
+//     goes to the first object from there up through the parents that handles it, and that object
+//     (or, if none handles down, the first that handles click) becomes the pressed one;
+//   - a move while held is a drag, sent to the first object up from the press that handles it;
+//   - a release sends pointer-up to the pressed object, and a click when the release is over the
+//     same click handler that was under the press.
+// Every live component of the chosen object that implements the interface is called. Objects
+// destroyed or switched off meanwhile are skipped.
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+class GameObject;
+
+class EventSystem {
+public:
+    // The object of the topmost graphic under `screen` that catches the pointer, or null.
+    static GameObject* RaycastTopmost(Vector2 screen);
+    // Every such object under `screen`, topmost first.
+    static std::vector<GameObject*> RaycastAll(Vector2 screen);
+    // A visible graphic that catches the pointer lies under the pointer (the mouse for -1, else
+    // that finger).
+    static bool IsPointerOverGameObject(int pointer_id = -1);
+    // The screen centre of the element at `object`, or nothing if it is not under a Canvas.
+    static bool ScreenCenterOf(const GameObject& object, Vector2* screen);
+
+    // Forgets pressed and dragged objects (scene unloads, tests).
+    static void Reset();
+};
+
+}  // namespace engine
