@@ -568,10 +568,12 @@ void Scene::UnloadCurrent(const std::vector<GameObject*>& keep) {
             continue;
         doomed.emplace_back(root);
     }
+    unloading_ = true;
     for (const Handle<GameObject>& h : doomed) {
         if (GameObject* go = h.get(); go != nullptr && !go->destroying_)
             DestroyNow(go);
     }
+    unloading_ = false;
     pending_destroys_.clear();
     timed_destroys_.clear();
     for (EngineSystem* system : EngineSystems::All())
@@ -580,10 +582,12 @@ void Scene::UnloadCurrent(const std::vector<GameObject*>& keep) {
 
 void Scene::Clear() {
     std::vector<Handle<GameObject>> doomed(roots_.begin(), roots_.end());
+    unloading_ = true;
     for (const Handle<GameObject>& h : doomed) {
         if (GameObject* go = h.get(); go != nullptr && !go->destroying_)
             DestroyNow(go);
     }
+    unloading_ = false;
     pending_destroys_.clear();
     timed_destroys_.clear();
     pending_starts_.clear();

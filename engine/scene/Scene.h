@@ -84,6 +84,9 @@ public:
     // first and wakes them together).
     void SetStaging(bool staging) { staging_ = staging; }
     bool staging() const { return staging_; }
+    // True while a scene unload or Clear destroys its objects one root after another (physics
+    // sends no exits then: every object of the unload is going anyway).
+    bool unloading() const { return unloading_; }
 
 private:
     friend class Transform;
@@ -132,6 +135,7 @@ private:
     HookList late_update_{kHookLateUpdate};
     bool iterating_ = false;
     bool staging_ = false;
+    bool unloading_ = false;
     std::vector<Handle<Object>> pending_destroys_;
     std::vector<TimedDestroy> timed_destroys_;
     std::string pending_load_;

@@ -1,0 +1,1272 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/HeightfieldCollider.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// Shapes thinner than this are grown to it, units.
+constexpr float kMinExtent = 1e-4f;
+// Bullet's default margin for boxes; smaller boxes get a smaller one.
+constexpr float kBoxMargin = 0.04f;
+
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+btTransform Pose(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+// Exact comparisons: a transform that game code did not touch reads back bit for bit.
+bool Same(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool Same(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+bool IsZero(const Vector3& v) {
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
+uint64_t IdOf(const GameObject* go) {
+    ObjectId id = go->id();
+    return (static_cast<uint64_t>(id.generation) << 32) | id.index;
+}
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    if (a > b)
+        std::swap(a, b);
+    return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+// Damping per second as the game tunes it (v shrinks by 1 / (1 + drag·dt) a step) turned into
+// Bullet's per-step factor (v shrinks by (1 − d)^dt).
+float ToBulletDamping(float drag, float dt) {
+    if (!(drag > 0.0f) || !(dt > 0.0f))
+        return 0.0f;
+    return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
+}
+
+WorldEntry* EntryOf(const btCollisionObject* object) {
+    return object != nullptr ? static_cast<WorldEntry*>(object->getUserPointer()) : nullptr;
+}
+
+// Pairs that can never matter are dropped before they reach the pair cache: colliders of one
+// owner, and two solid colliders that neither moves under the simulation.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+            (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) {
+            return false;
+        }
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const WorldEntry* e0 = EntryOf(o0);
+        const WorldEntry* e1 = EntryOf(o1);
+        if (e0 == nullptr || e1 == nullptr)
+            return true;
+        if (e0->owner == e1->owner)
+            return false;
+        if (!e0->trigger && !e1->trigger && o0->isStaticOrKinematicObject() &&
+            o1->isStaticOrKinematicObject()) {
+            return false;
+        }
+        return true;
+    }
+};
+
+// Triggers are tested whatever their activation state (a trigger reports the static and the
+// sleeping colliders inside it); solid pairs need a body that moves under the simulation.
+class Dispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!a->hasContactResponse() || !b->hasContactResponse())
+            return true;
+        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject())
+            return false;
+        return a->isActive() || b->isActive();
+    }
+};
+
+int LayerOf(const ColliderSlot* s) {
+    return s->collider->gameObject()->layer;
+}
+
+bool QueryAccepts(const ColliderSlot* s, int layer_mask) {
+    if (s->trigger && !Physics::queriesHitTriggers)
+        return false;
+    return (layer_mask & (1 << LayerOf(s))) != 0;
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+    static PhysicsWorld* world = new PhysicsWorld();  // lives for the whole run
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<Dispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    filter_ = std::make_unique<PairFilter>();
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get());
+    // Static colliders are refreshed when they move; Bullet refreshes the moving bodies.
+    world_->setForceUpdateAllAabbs(false);
+    applied_gravity_ = Physics::gravity;
+    world_->setGravity(ToBt(applied_gravity_));
+    applied_matrix_revision_ = LayerCollisionMatrix::revision();
+}
+
+uint32_t PhysicsWorld::Group(int layer) const {
+    return layer >= 0 && layer < 32 ? (1u << layer) : 0u;
+}
+uint32_t PhysicsWorld::MaskFor(int layer) const {
+    return LayerCollisionMatrix::Mask(layer);
+}
+
+// ---- Registration --------------------------------------------------------------------------
+
+BodySlot* PhysicsWorld::FindBody(const Collider* collider) const {
+    for (Transform* t = collider->transform(); t != nullptr; t = t->parent()) {
+        for (const auto& c : t->gameObject()->components()) {
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get());
+                rb != nullptr && rb->slot_ != nullptr) {
+                return rb->slot_;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Rigidbody* PhysicsWorld::AttachedBody(const Collider* collider) const {
+    if (collider->slot_ != nullptr) {
+        return collider->slot_->attached != nullptr ? collider->slot_->attached->rb : nullptr;
+    }
+    BodySlot* b = FindBody(collider);
+    return b != nullptr ? b->rb : nullptr;
+}
+
+void PhysicsWorld::AddCollider(Collider* collider) {
+    if (collider->slot_ != nullptr)
+        return;
+    if (collider->serial_ == 0)
+        collider->serial_ = next_serial_++;
+    auto* s = new ColliderSlot();
+    s->collider = collider;
+    collider->slot_ = s;
+    Attach(s);
+}
+
+void PhysicsWorld::RemoveCollider(Collider* collider, bool send_exits) {
+    ColliderSlot* s = collider->slot_;
+    if (s == nullptr)
+        return;
+    Detach(s);
+    collider->slot_ = nullptr;
+    delete s;
+
+    // A scene unload ends every pair without a word, as if all its objects went at once.
+    if (Scene::Get().unloading())
+        send_exits = false;
+    const uint32_t serial = collider->serial_;
+    std::vector<PendingEvent> exits;
+    auto involved = [serial](const PairState& p) {
+        return static_cast<uint32_t>(p.key >> 32) == serial ||
+               static_cast<uint32_t>(p.key & 0xffffffffu) == serial;
+    };
+    for (const PairState& p : pairs_) {
+        if (send_exits && p.kind == PairKind::Trigger && involved(p)) {
+            exits.push_back({EventType::Exit, PairKind::Trigger, p.key, p.a, p.b, -1});
+        }
+    }
+    std::erase_if(pairs_, involved);
+    if (!exits.empty())
+        Deliver(exits, {});
+}
+
+void PhysicsWorld::Attach(ColliderSlot* s) {
+    Collider* c = s->collider;
+    GameObject* go = c->gameObject();
+    s->attached = FindBody(c);
+    s->trigger = c->isTrigger;
+    s->layer = go->layer;
+    s->owner = IdOf(s->attached != nullptr ? s->attached->rb->gameObject() : go);
+    s->is_body = false;
+    BuildShape(s);
+    const bool heightfield = s->desc.kind == ShapeDesc::Kind::Heightfield;
+    if (s->attached != nullptr && !s->trigger && !heightfield && s->shape != nullptr) {
+        s->member = true;
+        s->attached->members.push_back(s);
+        RebuildBody(s->attached);
+        return;
+    }
+    s->member = false;
+    s->moving = false;
+    s->object = std::make_unique<btCollisionObject>();
+    s->object->setUserPointer(static_cast<WorldEntry*>(s));
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (s->trigger)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    s->object->setCollisionFlags(flags);
+    s->index = standalone_.size();
+    standalone_.push_back(s);
+    AddStandaloneToWorld(s);
+}
+
+void PhysicsWorld::Detach(ColliderSlot* s) {
+    if (s->member) {
+        BodySlot* b = s->attached;
+        std::erase(b->members, s);
+        s->member = false;
+        RebuildBody(b);
+    } else if (s->index != SIZE_MAX) {
+        RemoveStandaloneFromWorld(s);
+        ColliderSlot* last = standalone_.back();
+        standalone_[s->index] = last;
+        last->index = s->index;
+        standalone_.pop_back();
+        s->index = SIZE_MAX;
+        s->object.reset();
+    }
+    s->attached = nullptr;
+    s->shape.reset();
+    s->heights.clear();
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+    if (rb->slot_ != nullptr)
+        return;
+    auto* b = new BodySlot();
+    b->rb = rb;
+    b->is_body = true;
+    b->owner = IdOf(rb->gameObject());
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &b->empty);
+    b->body = std::make_unique<btRigidBody>(info);
+    b->body->setUserPointer(static_cast<WorldEntry*>(b));
+    // Our worlds have no gyroscopic terms: they would turn bodies about frozen axes.
+    b->body->setFlags(b->body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    b->body->setSleepingThresholds(0.1f, 0.1f);
+    rb->slot_ = b;
+    b->index = bodies_.size();
+    bodies_.push_back(b);
+    // Colliders below that now belong to this body (they may have been static or another,
+    // higher body's) move in.
+    for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true)) {
+        ColliderSlot* s = c->slot_;
+        if (s == nullptr || s->attached == b || FindBody(c) != b)
+            continue;
+        Detach(s);
+        Attach(s);
+    }
+    RebuildBody(b);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+    BodySlot* b = rb->slot_;
+    if (b == nullptr)
+        return;
+    if (b->body->isInWorld())
+        world_->removeRigidBody(b->body.get());
+    rb->slot_ = nullptr;
+    std::vector<ColliderSlot*> moved = b->members;
+    for (ColliderSlot* s : standalone_) {
+        if (s->attached == b)
+            moved.push_back(s);
+    }
+    b->members.clear();
+    for (ColliderSlot* s : moved) {
+        if (s->member) {
+            s->member = false;
+            s->attached = nullptr;
+        } else {
+            Detach(s);
+        }
+        Attach(s);
+    }
+    BodySlot* last = bodies_.back();
+    bodies_[b->index] = last;
+    last->index = b->index;
+    bodies_.pop_back();
+    delete b;
+}
+
+bool PhysicsWorld::IsSleeping(const Rigidbody* rb) const {
+    return rb->slot_ != nullptr && !rb->slot_->kinematic && !rb->slot_->body->isActive();
+}
+
+void PhysicsWorld::SetSleeping(Rigidbody* rb, bool sleeping) {
+    BodySlot* b = rb->slot_;
+    if (b == nullptr || b->kinematic)
+        return;
+    if (sleeping) {
+        b->body->setLinearVelocity(btVector3(0, 0, 0));
+        b->body->setAngularVelocity(btVector3(0, 0, 0));
+        b->body->setActivationState(ISLAND_SLEEPING);
+        rb->velocity = b->applied_velocity = Vector3();
+        rb->angularVelocity = b->applied_angular_velocity = Vector3();
+    } else {
+        b->body->activate(true);
+    }
+}
+
+// ---- Shapes --------------------------------------------------------------------------------
+
+void PhysicsWorld::BuildShape(ColliderSlot* s) {
+    Collider* c = s->collider;
+    ShapeDesc desc;
+    c->DescribeShape(desc);
+    desc.revision = c->shapeRevision();
+    const Vector3 scale = c->transform()->lossyScale();
+    s->desc = desc;
+    s->scale = scale;
+    s->offset = Vector3();
+    s->heights.clear();
+    const float sx = std::abs(scale.x), sy = std::abs(scale.y), sz = std::abs(scale.z);
+    std::unique_ptr<btCollisionShape> shape;
+    switch (desc.kind) {
+        case ShapeDesc::Kind::None:
+            break;
+        case ShapeDesc::Kind::Sphere: {
+            float r = desc.v[0] * std::max({sx, sy, sz});
+            shape = std::make_unique<btSphereShape>(std::max(r, kMinExtent));
+            break;
+        }
+        case ShapeDesc::Kind::Box: {
+            btVector3 half(std::max(desc.v[0] * sx * 0.5f, kMinExtent),
+                           std::max(desc.v[1] * sy * 0.5f, kMinExtent),
+                           std::max(desc.v[2] * sz * 0.5f, kMinExtent));
+            auto box = std::make_unique<btBoxShape>(half);
+            box->setMargin(std::min(kBoxMargin, half[half.minAxis()] * 0.5f));
+            shape = std::move(box);
+            break;
+        }
+        case ShapeDesc::Kind::Capsule: {
+            const int axis = std::clamp(desc.n[0], 0, 2);
+            const float s3[3] = {sx, sy, sz};
+            const float across = std::max(s3[(axis + 1) % 3], s3[(axis + 2) % 3]);
+            const float r = std::max(desc.v[0] * across, kMinExtent);
+            const float cylinder = std::max(desc.v[1] * s3[axis] - 2.0f * r, 0.0f);
+            if (axis == 0) {
+                shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            } else if (axis == 1) {
+                shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            } else {
+                shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            }
+            break;
+        }
+        case ShapeDesc::Kind::Heightfield: {
+            auto* field = static_cast<HeightfieldCollider*>(c);
+            int columns = 0, rows = 0;
+            field->Samples(s->heights, columns, rows);
+            if (columns < 2 || rows < 2) {
+                s->heights.clear();
+                break;
+            }
+            auto [lo, hi] = std::minmax_element(s->heights.begin(), s->heights.end());
+            const float min_h = *lo, max_h = *hi;
+            // Flipped edges split each cell along its (column, row)–(column + 1, row + 1)
+            // diagonal, the way the floor is drawn.
+            auto terrain = std::make_unique<btHeightfieldTerrainShape>(
+                columns, rows, s->heights.data(), min_h, max_h, 1, true);
+            const float size_x = desc.v[0] * sx, size_z = desc.v[1] * sz;
+            terrain->setLocalScaling(btVector3(size_x / static_cast<float>(columns - 1), sy,
+                                               size_z / static_cast<float>(rows - 1)));
+            terrain->buildAccelerator();
+            // Bullet centres the grid on its bounds; the object's origin is the corner sample.
+            s->offset = Vector3(size_x * 0.5f, (min_h + max_h) * 0.5f * sy, size_z * 0.5f);
+            shape = std::move(terrain);
+            break;
+        }
+    }
+    s->shape = std::move(shape);
+}
+
+void PhysicsWorld::AddStandaloneToWorld(ColliderSlot* s) {
+    if (s->shape == nullptr || s->object == nullptr)
+        return;
+    s->object->setCollisionShape(s->shape.get());
+    Transform* t = s->collider->transform();
+    PlaceStandalone(s, t->TransformPoint(s->collider->center), t->rotation());
+    s->object->forceActivationState(ISLAND_SLEEPING);
+    world_->addCollisionObject(s->object.get(), static_cast<int>(Group(s->layer)),
+                               static_cast<int>(MaskFor(s->layer)));
+}
+
+void PhysicsWorld::RemoveStandaloneFromWorld(ColliderSlot* s) {
+    if (s->object != nullptr && s->object->getBroadphaseHandle() != nullptr) {
+        world_->removeCollisionObject(s->object.get());
+    }
+}
+
+void PhysicsWorld::PlaceStandalone(ColliderSlot* s, const Vector3& pos, const Quaternion& rot) {
+    s->pushed_pos = pos;
+    s->pushed_rot = rot;
+    const btTransform pose = Pose(pos + rot * s->offset, rot);
+    s->object->setWorldTransform(pose);
+    s->object->setInterpolationWorldTransform(pose);
+}
+
+namespace {
+
+// A member collider's pose in its body's frame, walked down the local transforms so that the
+// body's own motion never shows up as a change. False when the body is no longer above it.
+bool LocalPose(const Collider* c, const Transform* body_t, Vector3& p, Quaternion& q) {
+    p = c->center;
+    q = Quaternion::identity;
+    const Transform* x = c->transform();
+    for (; x != nullptr && x != body_t; x = x->parent()) {
+        p = x->localPosition + x->localRotation * Vector3::Scale(x->localScale, p);
+        q = x->localRotation * q;
+    }
+    if (x == nullptr)
+        return false;
+    p = Vector3::Scale(body_t->lossyScale(), p);
+    return true;
+}
+
+}  // namespace
+
+void PhysicsWorld::RebuildBody(BodySlot* b) {
+    Rigidbody* rb = b->rb;
+    btRigidBody* body = b->body.get();
+    if (body->isInWorld())
+        world_->removeRigidBody(body);
+    Transform* t = rb->transform();
+    b->kinematic = rb->isKinematic;
+    b->layer = rb->gameObject()->layer;
+    b->rebuild = false;
+
+    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b->members.size()));
+    for (ColliderSlot* m : b->members) {
+        ShapeDesc desc;
+        m->collider->DescribeShape(desc);
+        desc.revision = m->collider->shapeRevision();
+        if (!(desc == m->desc) || !Same(m->collider->transform()->lossyScale(), m->scale)) {
+            BuildShape(m);
+        }
+        Vector3 p;
+        Quaternion q;
+        LocalPose(m->collider, t, p, q);
+        m->pushed_pos = p;
+        m->pushed_rot = q;
+        compound->addChildShape(Pose(p, q), m->shape.get());
+    }
+    body->setCollisionShape(b->members.empty() ? static_cast<btCollisionShape*>(&b->empty)
+                                               : compound.get());
+    b->compound = std::move(compound);
+
+    int flags = body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b->kinematic)
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body->setCollisionFlags(flags);
+
+    const Vector3 pos = t->position();
+    const Quaternion rot = t->rotation();
+    body->setWorldTransform(Pose(pos, rot));
+    body->setInterpolationWorldTransform(Pose(pos, rot));
+    body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    b->written_pos = b->prev_pos = b->cur_pos = pos;
+    b->written_rot = b->prev_rot = b->cur_rot = rot;
+    b->shown = false;
+
+    if (b->kinematic) {
+        body->setMassProps(0.0f, btVector3(0, 0, 0));
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    b->mass = -1.0f;  // recomputed below for the new shape
+    ApplyBodySettings(b, last_dt_, true);
+
+    const uint32_t mask = b->members.empty() ? 0u : MaskFor(b->layer);
+    world_->addRigidBody(body, static_cast<int>(Group(b->layer)), static_cast<int>(mask));
+    if (b->kinematic) {
+        body->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body->forceActivationState(ACTIVE_TAG);
+        body->activate(true);
+    }
+    // addRigidBody hands every body the world's gravity.
+    body->setGravity(rb->useGravity && !b->kinematic ? ToBt(applied_gravity_) : btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::ApplyBodySettings(BodySlot* b, float dt, bool force) {
+    Rigidbody* rb = b->rb;
+    btRigidBody* body = b->body.get();
+    const float mass = std::max(rb->mass, 1e-7f);
+    if (force || mass != b->mass) {
+        b->mass = mass;
+        if (!b->kinematic) {
+            btVector3 inertia(0, 0, 0);
+            if (b->members.empty()) {
+                inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a ball of radius 0.5
+            } else if (b->members.size() == 1 && IsZero(b->members[0]->pushed_pos) &&
+                       Same(b->members[0]->pushed_rot, Quaternion::identity)) {
+                b->members[0]->shape->calculateLocalInertia(mass, inertia);
+            } else {
+                b->compound->calculateLocalInertia(mass, inertia);
+            }
+            body->setMassProps(mass, inertia);
+            body->updateInertiaTensor();
+        }
+    }
+    if (force || rb->drag != b->drag || rb->angularDrag != b->angular_drag || dt != b->damping_dt) {
+        b->drag = rb->drag;
+        b->angular_drag = rb->angularDrag;
+        b->damping_dt = dt;
+        body->setDamping(ToBulletDamping(rb->drag, dt), ToBulletDamping(rb->angularDrag, dt));
+    }
+    const int use_gravity = rb->useGravity ? 1 : 0;
+    if (force || use_gravity != b->use_gravity) {
+        b->use_gravity = use_gravity;
+        int flags = body->getFlags();
+        flags = rb->useGravity ? (flags & ~BT_DISABLE_WORLD_GRAVITY)
+                               : (flags | BT_DISABLE_WORLD_GRAVITY);
+        body->setFlags(flags);
+        body->setGravity(rb->useGravity && !b->kinematic ? ToBt(applied_gravity_)
+                                                         : btVector3(0, 0, 0));
+        if (rb->useGravity)
+            body->activate(true);
+    }
+    const int constraints = static_cast<int>(rb->constraints);
+    if (force || constraints != b->constraints) {
+        b->constraints = constraints;
+        auto free = [&](RigidbodyConstraints flag) {
+            return HasFlags(rb->constraints, flag) ? 0.0f : 1.0f;
+        };
+        const btVector3 lf(free(RigidbodyConstraints::FreezePositionX),
+                           free(RigidbodyConstraints::FreezePositionY),
+                           free(RigidbodyConstraints::FreezePositionZ));
+        const btVector3 af(free(RigidbodyConstraints::FreezeRotationX),
+                           free(RigidbodyConstraints::FreezeRotationY),
+                           free(RigidbodyConstraints::FreezeRotationZ));
+        body->setLinearFactor(lf);
+        body->setAngularFactor(af);
+        if (!b->kinematic) {
+            body->setLinearVelocity(body->getLinearVelocity() * lf);
+            body->setAngularVelocity(body->getAngularVelocity() * af);
+        }
+    }
+    const int ccd = static_cast<int>(rb->collisionDetectionMode);
+    if (force || ccd != b->ccd) {
+        b->ccd = ccd;
+        float threshold = 0.0f, swept = 0.0f;
+        if (rb->collisionDetectionMode != CollisionDetectionMode::Discrete && !b->members.empty()) {
+            btVector3 lo, hi;
+            b->compound->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 half = (hi - lo) * 0.5f;
+            const float r = std::max(half[half.minAxis()], kMinExtent);
+            threshold = r * 0.5f;
+            swept = r * 0.5f;
+        }
+        body->setCcdMotionThreshold(threshold);
+        body->setCcdSweptSphereRadius(swept);
+    }
+}
+
+// ---- The step ------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncWorldSettings(float /*dt*/) {
+    if (!Same(Physics::gravity, applied_gravity_)) {
+        applied_gravity_ = Physics::gravity;
+        world_->setGravity(ToBt(applied_gravity_));
+        for (BodySlot* b : bodies_) {
+            if (b->rb->useGravity && !b->kinematic) {
+                b->body->setGravity(ToBt(applied_gravity_));
+                b->body->activate(true);
+            }
+        }
+    }
+    const uint64_t revision = LayerCollisionMatrix::revision();
+    if (revision != applied_matrix_revision_) {
+        applied_matrix_revision_ = revision;
+        // Re-adding refilters every pair against the new table.
+        for (ColliderSlot* s : standalone_) {
+            RemoveStandaloneFromWorld(s);
+            AddStandaloneToWorld(s);
+        }
+        for (BodySlot* b : bodies_)
+            RebuildBody(b);
+    }
+}
+
+void PhysicsWorld::PushStandalone(ColliderSlot* s, std::vector<ColliderSlot*>& reattach) {
+    Collider* c = s->collider;
+    GameObject* go = c->gameObject();
+    Transform* t = go->transform();
+    if (c->isTrigger != s->trigger) {
+        reattach.push_back(s);
+        return;
+    }
+    ShapeDesc desc;
+    c->DescribeShape(desc);
+    desc.revision = c->shapeRevision();
+    const Vector3 scale = t->lossyScale();
+    if (go->layer != s->layer || !(desc == s->desc) || !Same(scale, s->scale)) {
+        RemoveStandaloneFromWorld(s);
+        s->layer = go->layer;
+        if (!(desc == s->desc) || !Same(scale, s->scale))
+            BuildShape(s);
+        AddStandaloneToWorld(s);
+        return;
+    }
+    if (s->shape == nullptr)
+        return;
+    const Vector3 pos = t->TransformPoint(c->center);
+    const Quaternion rot = t->rotation();
+    btCollisionObject* obj = s->object.get();
+    if (!Same(pos, s->pushed_pos) || !Same(rot, s->pushed_rot)) {
+        PlaceStandalone(s, pos, rot);
+        if (obj->getBroadphaseHandle() != nullptr)
+            world_->updateSingleAabb(obj);
+        if (!s->trigger) {
+            // A solid collider that game code moves acts as a kinematic one: it wakes the
+            // sleeping bodies it runs into.
+            if (!s->moving) {
+                s->moving = true;
+                obj->setCollisionFlags(
+                    (obj->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                    btCollisionObject::CF_KINEMATIC_OBJECT);
+            }
+            obj->forceActivationState(ACTIVE_TAG);
+        }
+    } else if (s->moving && obj->getActivationState() == ACTIVE_TAG) {
+        obj->forceActivationState(ISLAND_SLEEPING);
+    }
+}
+
+void PhysicsWorld::PushBody(BodySlot* b, float dt, std::vector<ColliderSlot*>& reattach) {
+    Rigidbody* rb = b->rb;
+    GameObject* go = rb->gameObject();
+    Transform* t = go->transform();
+    btRigidBody* body = b->body.get();
+
+    bool rebuild = b->rebuild || rb->isKinematic != b->kinematic || go->layer != b->layer;
+    bool children_moved = false;
+    for (size_t i = 0; i < b->members.size(); ++i) {
+        ColliderSlot* m = b->members[i];
+        Collider* c = m->collider;
+        if (c->isTrigger) {
+            reattach.push_back(m);
+            continue;
+        }
+        ShapeDesc desc;
+        c->DescribeShape(desc);
+        desc.revision = c->shapeRevision();
+        if (!(desc == m->desc) || !Same(c->transform()->lossyScale(), m->scale)) {
+            rebuild = true;
+            continue;
+        }
+        Vector3 p;
+        Quaternion q;
+        if (!LocalPose(c, t, p, q)) {
+            reattach.push_back(m);  // moved out from under this body
+            continue;
+        }
+        if (!Same(p, m->pushed_pos) || !Same(q, m->pushed_rot)) {
+            m->pushed_pos = p;
+            m->pushed_rot = q;
+            if (!rebuild) {
+                b->compound->updateChildTransform(static_cast<int>(i), Pose(p, q), false);
+                children_moved = true;
+            }
+        }
+    }
+    if (rebuild) {
+        RebuildBody(b);
+    } else if (children_moved) {
+        b->compound->recalculateLocalAabb();
+        if (body->getBroadphaseHandle() != nullptr)
+            world_->updateSingleAabb(body);
+    }
+    ApplyBodySettings(b, dt, false);
+
+    const Vector3 pos = t->position();
+    const Quaternion rot = t->rotation();
+    if (!Same(pos, b->written_pos) || !Same(rot, b->written_rot)) {
+        const btTransform pose = Pose(pos, rot);
+        body->setWorldTransform(pose);
+        if (!b->kinematic) {
+            // A dynamic body that game code placed starts the step from there, velocity kept.
+            body->setInterpolationWorldTransform(pose);
+            body->activate(true);
+            b->prev_pos = b->cur_pos = pos;
+            b->prev_rot = b->cur_rot = rot;
+        }
+        b->written_pos = pos;
+        b->written_rot = rot;
+        if (body->getBroadphaseHandle() != nullptr)
+            world_->updateSingleAabb(body);
+    }
+    if (b->kinematic)
+        return;
+
+    const btVector3 lf = body->getLinearFactor();
+    const btVector3 af = body->getAngularFactor();
+    bool wake = false;
+    if (!Same(rb->velocity, b->applied_velocity)) {
+        body->setLinearVelocity(ToBt(rb->velocity) * lf);
+        wake = true;
+    }
+    if (!Same(rb->angularVelocity, b->applied_angular_velocity)) {
+        body->setAngularVelocity(ToBt(rb->angularVelocity) * af);
+        wake = true;
+    }
+    if (!IsZero(rb->force_))
+        body->applyCentralForce(ToBt(rb->force_));
+    if (!IsZero(rb->torque_))
+        body->applyTorque(ToBt(rb->torque_));
+    if (!IsZero(rb->impulse_))
+        body->applyCentralImpulse(ToBt(rb->impulse_));
+    if (!IsZero(rb->torque_impulse_))
+        body->applyTorqueImpulse(ToBt(rb->torque_impulse_));
+    if (!IsZero(rb->velocity_change_)) {
+        body->setLinearVelocity(body->getLinearVelocity() + ToBt(rb->velocity_change_) * lf);
+    }
+    if (!IsZero(rb->angular_velocity_change_)) {
+        body->setAngularVelocity(body->getAngularVelocity() +
+                                 ToBt(rb->angular_velocity_change_) * af);
+    }
+    for (Vector3* v : {&rb->force_, &rb->torque_, &rb->impulse_, &rb->torque_impulse_,
+                       &rb->velocity_change_, &rb->angular_velocity_change_}) {
+        if (!IsZero(*v))
+            wake = true;
+        *v = Vector3();
+    }
+    if (wake)
+        body->activate(true);
+    b->applied_velocity = rb->velocity;
+    b->applied_angular_velocity = rb->angularVelocity;
+    b->pre_step_velocity = FromBt(body->getLinearVelocity());
+}
+
+void PhysicsWorld::SyncTransforms() {
+    std::vector<ColliderSlot*> reattach;
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        PushBody(bodies_[i], last_dt_, reattach);
+    for (size_t i = 0; i < standalone_.size(); ++i)
+        PushStandalone(standalone_[i], reattach);
+    // Colliders that became or stopped being triggers, or left their body, move house.
+    for (ColliderSlot* s : reattach) {
+        Detach(s);
+        Attach(s);
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    last_dt_ = dt;
+    SyncWorldSettings(dt);
+    SyncTransforms();
+    world_->stepSimulation(dt, 0, dt);
+    WriteBack();
+    GatherPairs();
+    Deliver(events_, collisions_);
+}
+
+void PhysicsWorld::WriteBack() {
+    for (BodySlot* b : bodies_) {
+        Rigidbody* rb = b->rb;
+        btRigidBody* body = b->body.get();
+        rb->velocity = b->applied_velocity = FromBt(body->getLinearVelocity());
+        rb->angularVelocity = b->applied_angular_velocity = FromBt(body->getAngularVelocity());
+        if (b->kinematic)
+            continue;
+        btTransform& pose = body->getWorldTransform();
+        const Vector3 pos = FromBt(pose.getOrigin());
+        Quaternion rot = FromBt(pose.getRotation());
+        if (HasFlags(rb->constraints, RigidbodyConstraints::FreezeRotation)) {
+            // Keep the rotation bit for bit instead of a matrix round trip a step.
+            rot = b->cur_rot;
+            pose.setRotation(ToBt(rot));
+        }
+        b->prev_pos = b->cur_pos;
+        b->prev_rot = b->cur_rot;
+        if (Same(pos, b->cur_pos) && Same(rot, b->cur_rot))
+            continue;
+        b->cur_pos = pos;
+        b->cur_rot = rot;
+        Transform* t = rb->transform();
+        t->SetPositionAndRotation(pos, rot);
+        b->written_pos = t->position();
+        b->written_rot = t->rotation();
+    }
+}
+
+ColliderSlot* PhysicsWorld::ColliderOf(const btCollisionObject* object, int child) const {
+    WorldEntry* e = EntryOf(object);
+    if (e == nullptr)
+        return nullptr;
+    if (!e->is_body)
+        return static_cast<ColliderSlot*>(e);
+    auto* b = static_cast<BodySlot*>(e);
+    if (child >= 0 && static_cast<size_t>(child) < b->members.size()) {
+        return b->members[static_cast<size_t>(child)];
+    }
+    return b->members.size() == 1 ? b->members[0] : nullptr;
+}
+
+Vector3 PhysicsWorld::VelocityOf(const ColliderSlot* s) const {
+    if (s->attached == nullptr)
+        return Vector3();
+    if (s->attached->kinematic)
+        return FromBt(s->attached->body->getLinearVelocity());
+    return s->attached->pre_step_velocity;
+}
+
+void PhysicsWorld::GatherPairs() {
+    struct Candidate {
+        uint64_t key;
+        PairKind kind;
+        ColliderSlot* a;
+        ColliderSlot* b;
+        int collision;
+    };
+    static thread_local std::vector<Candidate> candidates;
+    candidates.clear();
+    collisions_.clear();
+
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        if (n == 0)
+            continue;
+        const btManifoldPoint& first = m->getContactPoint(0);
+        ColliderSlot* s0 = ColliderOf(m->getBody0(), first.m_index0);
+        ColliderSlot* s1 = ColliderOf(m->getBody1(), first.m_index1);
+        if (s0 == nullptr || s1 == nullptr || s0 == s1)
+            continue;
+        float min_distance = first.getDistance();
+        float impulse = 0.0f;
+        for (int j = 0; j < n; ++j) {
+            const btManifoldPoint& cp = m->getContactPoint(j);
+            min_distance = std::min(min_distance, cp.getDistance());
+            impulse += cp.m_appliedImpulse;
+        }
+        const bool trigger = s0->trigger || s1->trigger;
+        // Triggers report real overlap only; solid pairs also count the step whose solver
+        // stopped them just short of touching.
+        if (trigger ? min_distance > 0.0f : (min_distance > 0.0f && impulse <= 0.0f))
+            continue;
+        const bool swap = s0->collider->serial_ > s1->collider->serial_;
+        ColliderSlot* a = swap ? s1 : s0;
+        ColliderSlot* b = swap ? s0 : s1;
+        Candidate cand{PairKey(a->collider->serial_, b->collider->serial_),
+                       trigger ? PairKind::Trigger : PairKind::Collision, a, b, -1};
+        if (!trigger) {
+            CollisionData data;
+            const float sign = swap ? -1.0f : 1.0f;  // normals point toward body 0
+            for (int j = 0; j < n; ++j) {
+                const btManifoldPoint& cp = m->getContactPoint(j);
+                const Vector3 normal = FromBt(cp.m_normalWorldOnB) * sign;
+                data.impulse_on_a += normal * cp.m_appliedImpulse;
+                data.contacts.push_back(
+                    {FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f), normal,
+                     cp.getDistance()});
+            }
+            data.velocity_a = VelocityOf(a);
+            data.velocity_b = VelocityOf(b);
+            cand.collision = static_cast<int>(collisions_.size());
+            collisions_.push_back(std::move(data));
+        }
+        candidates.push_back(cand);
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
+    // One pair per collider pair, however many manifolds it took.
+    size_t out = 0;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (out > 0 && candidates[out - 1].key == candidates[i].key) {
+            Candidate& kept = candidates[out - 1];
+            if (candidates[i].kind == PairKind::Trigger)
+                kept.kind = PairKind::Trigger;
+            if (kept.collision >= 0 && candidates[i].collision >= 0) {
+                CollisionData& into = collisions_[static_cast<size_t>(kept.collision)];
+                CollisionData& from = collisions_[static_cast<size_t>(candidates[i].collision)];
+                into.impulse_on_a += from.impulse_on_a;
+                into.contacts.insert(into.contacts.end(), from.contacts.begin(),
+                                     from.contacts.end());
+            } else if (kept.collision < 0) {
+                kept.collision = candidates[i].collision;
+            }
+            continue;
+        }
+        candidates[out++] = candidates[i];
+    }
+    candidates.resize(out);
+
+    // Diff against the last step: exits first, then enters and stays, each in pair order.
+    events_.clear();
+    new_pairs_.clear();
+    static thread_local std::vector<PendingEvent> later;
+    later.clear();
+    size_t i = 0, j = 0;
+    while (i < pairs_.size() || j < candidates.size()) {
+        const bool take_old =
+            j == candidates.size() || (i < pairs_.size() && pairs_[i].key < candidates[j].key);
+        const bool take_new =
+            i == pairs_.size() || (j < candidates.size() && candidates[j].key < pairs_[i].key);
+        if (take_old) {
+            const PairState& p = pairs_[i++];
+            if (p.kind == PairKind::Trigger) {
+                events_.push_back({EventType::Exit, p.kind, p.key, p.a, p.b, -1});
+            }
+            continue;
+        }
+        const Candidate& c = candidates[j++];
+        PairState state{c.key, c.kind, Handle<Collider>(c.a->collider),
+                        Handle<Collider>(c.b->collider)};
+        if (take_new) {
+            later.push_back({EventType::Enter, c.kind, c.key, state.a, state.b, c.collision});
+        } else {
+            const PairState& p = pairs_[i++];
+            if (p.kind != c.kind) {
+                if (p.kind == PairKind::Trigger) {
+                    events_.push_back({EventType::Exit, p.kind, p.key, p.a, p.b, -1});
+                }
+                later.push_back({EventType::Enter, c.kind, c.key, state.a, state.b, c.collision});
+            } else if (c.kind == PairKind::Trigger) {
+                later.push_back({EventType::Stay, c.kind, c.key, state.a, state.b, -1});
+            }
+        }
+        new_pairs_.push_back(std::move(state));
+    }
+    events_.insert(events_.end(), later.begin(), later.end());
+    pairs_.swap(new_pairs_);
+}
+
+bool PhysicsWorld::PairCurrent(uint64_t key, PairKind kind) const {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                               [](const PairState& p, uint64_t k) { return p.key < k; });
+    return it != pairs_.end() && it->key == key && it->kind == kind;
+}
+
+void PhysicsWorld::Deliver(const std::vector<PendingEvent>& events,
+                           const std::vector<CollisionData>& collisions) {
+    for (size_t e = 0; e < events.size(); ++e) {
+        const PendingEvent& event = events[e];
+        if (event.kind == PairKind::Collision) {
+            Collider* a = event.a.get();
+            Collider* b = event.b.get();
+            if (a == nullptr || b == nullptr || event.collision < 0)
+                continue;
+            const CollisionData& data = collisions[static_cast<size_t>(event.collision)];
+            Collision on_a, on_b;
+            on_a.collider = b;
+            on_a.rigidbody = AttachedBody(b);
+            on_a.impulse = data.impulse_on_a;
+            on_a.relativeVelocity = data.velocity_a - data.velocity_b;
+            on_b.collider = a;
+            on_b.rigidbody = AttachedBody(a);
+            on_b.impulse = -data.impulse_on_a;
+            on_b.relativeVelocity = data.velocity_b - data.velocity_a;
+            for (const RawContact& c : data.contacts) {
+                on_a.contacts.push_back({c.point, c.normal_on_a, c.separation, a, b});
+                on_b.contacts.push_back({c.point, -c.normal_on_a, c.separation, b, a});
+            }
+            DeliverSide(event, event.a, event.b, &on_a);
+            DeliverSide(event, event.b, event.a, &on_b);
+        } else {
+            DeliverSide(event, event.a, event.b, nullptr);
+            DeliverSide(event, event.b, event.a, nullptr);
+        }
+    }
+}
+
+void PhysicsWorld::DeliverSide(const PendingEvent& event, const Handle<Collider>& self,
+                               const Handle<Collider>& other, const Collision* collision) {
+    Collider* me = self.get();
+    if (me == nullptr)
+        return;
+    // The collider's own object hears it, and so does its body's object when that is another.
+    Handle<GameObject> recipients[2] = {Handle<GameObject>(me->gameObject()), nullptr};
+    if (Rigidbody* rb = AttachedBody(me); rb != nullptr && rb->gameObject() != me->gameObject()) {
+        recipients[1] = Handle<GameObject>(rb->gameObject());
+    }
+    for (const Handle<GameObject>& recipient : recipients) {
+        if (!recipient.id())
+            continue;
+        for (size_t i = 0;; ++i) {
+            // Every call may destroy, disable or move anything: look again each time.
+            GameObject* go = recipient.get();
+            if (go == nullptr || go->isDestroying())
+                break;
+            Collider* mine = self.get();
+            Collider* theirs = other.get();
+            if (mine == nullptr || theirs == nullptr)
+                return;
+            if (event.type != EventType::Exit && !PairCurrent(event.key, event.kind))
+                return;
+            const auto& components = go->components();
+            if (i >= components.size())
+                break;
+            Component* c = components[i].get();
+            if (c->isDestroying())
+                continue;
+            if (event.kind == PairKind::Collision) {
+                ComponentEvents::CollisionEnter(c, *collision);
+            } else if (event.type == EventType::Enter) {
+                ComponentEvents::TriggerEnter(c, theirs);
+            } else if (event.type == EventType::Stay) {
+                ComponentEvents::TriggerStay(c, theirs);
+            } else {
+                ComponentEvents::TriggerExit(c, theirs);
+            }
+        }
+    }
+}
+
+// ---- Interpolation -------------------------------------------------------------------------
+
+void PhysicsWorld::ShowInterpolated() {
+    const float step = Time::fixedDeltaTime;
+    if (!(step > 0.0f))
+        return;
+    const float alpha = std::clamp(
+        static_cast<float>((Time::timeAsDouble - static_cast<double>(Time::fixedTime)) / step),
+        0.0f, 1.0f);
+    for (BodySlot* b : bodies_) {
+        Rigidbody* rb = b->rb;
+        if (b->kinematic || rb->interpolation != RigidbodyInterpolation::Interpolate)
+            continue;
+        Transform* t = rb->transform();
+        if (!Same(t->position(), b->written_pos) || !Same(t->rotation(), b->written_rot))
+            continue;
+        t->SetPositionAndRotation(Vector3::LerpUnclamped(b->prev_pos, b->cur_pos, alpha),
+                                  Quaternion::Slerp(b->prev_rot, b->cur_rot, alpha));
+        b->shown_pos = t->position();
+        b->shown_rot = t->rotation();
+        b->shown = true;
+    }
+}
+
+void PhysicsWorld::RestoreStepPoses() {
+    for (BodySlot* b : bodies_) {
+        if (!b->shown)
+            continue;
+        b->shown = false;
+        Transform* t = b->rb->transform();
+        // Moved by game code after it was shown: that move wins.
+        if (!Same(t->position(), b->shown_pos) || !Same(t->rotation(), b->shown_rot))
+            continue;
+        t->SetPositionAndRotation(b->cur_pos, b->cur_rot);
+        b->written_pos = t->position();
+        b->written_rot = t->rotation();
+    }
+}
+
+void PhysicsWorld::SceneUnloaded() {
+    pairs_.clear();
+}
+
+// ---- Queries -------------------------------------------------------------------------------
+
+namespace {
+
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+    int layer_mask = 0;
+    bool collect_all = false;
+    struct Hit {
+        ColliderSlot* slot;
+        float fraction;
+        btVector3 normal;
+    };
+    std::vector<Hit> hits;
+    Hit best{nullptr, 1.0f, btVector3(0, 0, 0)};
+
+    ColliderSlot* SlotOf(const btCollisionObject* object, int child) const {
+        WorldEntry* e = EntryOf(object);
+        if (e == nullptr)
+            return nullptr;
+        if (!e->is_body)
+            return static_cast<ColliderSlot*>(e);
+        auto* b = static_cast<BodySlot*>(e);
+        if (child >= 0 && static_cast<size_t>(child) < b->members.size()) {
+            return b->members[static_cast<size_t>(child)];
+        }
+        return b->members.size() == 1 ? b->members[0] : nullptr;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        WorldEntry* e = EntryOf(object);
+        if (e == nullptr)
+            return false;
+        if (e->is_body)
+            return !static_cast<BodySlot*>(e)->members.empty();
+        return QueryAccepts(static_cast<ColliderSlot*>(e), layer_mask);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        const int child = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderSlot* s = SlotOf(r.m_collisionObject, child);
+        if (s == nullptr || !QueryAccepts(s, layer_mask))
+            return m_closestHitFraction;
+        btVector3 normal = normal_in_world ? r.m_hitNormalLocal
+                                           : r.m_collisionObject->getWorldTransform().getBasis() *
+                                                 r.m_hitNormalLocal;
+        if (collect_all) {
+            hits.push_back({s, r.m_hitFraction, normal});
+            return m_closestHitFraction;
+        }
+        if (r.m_hitFraction < best.fraction || best.slot == nullptr) {
+            best = {s, r.m_hitFraction, normal};
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+RaycastHit MakeHit(const Vector3& origin, const Vector3& dir, float length, ColliderSlot* s,
+                   float fraction, const btVector3& normal) {
+    RaycastHit hit;
+    hit.collider = s->collider;
+    hit.distance = fraction * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = FromBt(normal.fuzzyZero() ? btVector3(0, 1, 0) : normal.normalized());
+    return hit;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float max_distance,
+                           int layer_mask, RaycastHit* closest, std::vector<RaycastHit>* all) {
+    const float dir_length = direction.magnitude();
+    if (!(dir_length > 1e-12f) || !std::isfinite(dir_length))
+        return false;
+    const Vector3 dir = direction / dir_length;
+    float length = std::min(max_distance, Physics::kMaxRayDistance);
+    if (!(length > 0.0f))
+        return false;
+    // Never cast past the world's bounds: the hit distance comes from a fraction of the ray,
+    // so a needlessly long ray costs precision.
+    btVector3 lo, hi;
+    broadphase_->getBroadphaseAabb(lo, hi);
+    const btVector3 o = ToBt(origin);
+    btVector3 far((std::max)(std::abs(o.x() - lo.x()), std::abs(o.x() - hi.x())),
+                  (std::max)(std::abs(o.y() - lo.y()), std::abs(o.y() - hi.y())),
+                  (std::max)(std::abs(o.z() - lo.z()), std::abs(o.z() - hi.z())));
+    length = std::min(length, far.length() + 1.0f);
+
+    RayCallback cb;
+    cb.layer_mask = layer_mask;
+    cb.collect_all = all != nullptr;
+    const btVector3 from = o;
+    const btVector3 to = ToBt(origin + dir * length);
+    world_->rayTest(from, to, cb);
+    if (all != nullptr) {
+        // One hit per collider, its nearest, nearest first.
+        std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) {
+            return x.fraction != y.fraction ? x.fraction < y.fraction
+                                            : x.slot->collider->serial_ < y.slot->collider->serial_;
+        });
+        std::vector<ColliderSlot*> seen;
+        for (const auto& h : cb.hits) {
+            if (std::find(seen.begin(), seen.end(), h.slot) != seen.end())
+                continue;
+            seen.push_back(h.slot);
+            all->push_back(MakeHit(origin, dir, length, h.slot, h.fraction, h.normal));
+        }
+        return !all->empty();
+    }
+    if (cb.best.slot == nullptr)
+        return false;
+    if (closest != nullptr) {
+        *closest = MakeHit(origin, dir, length, cb.best.slot, cb.best.fraction, cb.best.normal);
+    }
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius,
+                                                   int layer_mask) {
+    btSphereShape sphere(std::max(radius, kMinExtent));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(Pose(center, Quaternion::identity));
+
+    struct Callback final : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* probe = nullptr;
+        int layer_mask = 0;
+        std::vector<ColliderSlot*> found;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            WorldEntry* e = EntryOf(object);
+            if (e == nullptr)
+                return false;
+            if (e->is_body)
+                return !static_cast<BodySlot*>(e)->members.empty();
+            return QueryAccepts(static_cast<ColliderSlot*>(e), layer_mask);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                                 int index0, const btCollisionObjectWrapper* w1, int,
+                                 int index1) override {
+            if (cp.getDistance() > 0.0f)
+                return 0;
+            const bool probe_first = w0->getCollisionObject() == probe;
+            const btCollisionObject* object =
+                probe_first ? w1->getCollisionObject() : w0->getCollisionObject();
+            WorldEntry* e = EntryOf(object);
+            if (e == nullptr)
+                return 0;
+            ColliderSlot* s = nullptr;
+            if (!e->is_body) {
+                s = static_cast<ColliderSlot*>(e);
+            } else {
+                auto* b = static_cast<BodySlot*>(e);
+                const int child = probe_first ? index1 : index0;
+                if (child >= 0 && static_cast<size_t>(child) < b->members.size()) {
+                    s = b->members[static_cast<size_t>(child)];
+                } else if (b->members.size() == 1) {
+                    s = b->members[0];
+                }
+            }
+            if (s != nullptr && QueryAccepts(s, layer_mask) &&
+                std::find(found.begin(), found.end(), s) == found.end()) {
+                found.push_back(s);
+            }
+            return 0;
+        }
+    } cb;
+    cb.probe = &probe;
+    cb.layer_mask = layer_mask;
+    world_->contactTest(&probe, cb);
+    std::sort(cb.found.begin(), cb.found.end(), [](const ColliderSlot* x, const ColliderSlot* y) {
+        return x->collider->serial_ < y->collider->serial_;
+    });
+    std::vector<Collider*> out;
+    out.reserve(cb.found.size());
+    for (ColliderSlot* s : cb.found)
+        out.push_back(s->collider);
+    return out;
+}
+
+}  // namespace engine::physics_detail
