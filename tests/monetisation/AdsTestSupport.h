@@ -11,6 +11,7 @@
 
 #include "engine/platform/DevBuild.h"
 #include "engine/scene/Event.h"
+#include "tests/testkit/ScopedEnv.h"
 
 namespace pelagic::testing {
 
@@ -46,32 +47,7 @@ struct CallbackLog {
     static inline std::optional<bool> panel_active_at_call;
 };
 
-// Sets (or with nullopt unsets) an environment variable for the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_.c_str(), old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_.c_str());
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using engine::testing::ScopedEnv;
 
 class ScopedDevBuild {
 public:

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "AdsTestSupport.h"
-#include "LoopbackServer.h"
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/DevBuild.h"
 #include "engine/platform/Http.h"
@@ -23,6 +22,7 @@
 #include "monetisation/URLsManager.h"
 #include "monetisation/VexSocialButtons.h"
 #include "tests/testkit/GameTest.h"
+#include "tests/testkit/LoopbackServer.h"
 #include "tests/testkit/UiTestHelpers.h"
 
 namespace pelagic {
@@ -153,10 +153,12 @@ TEST_F(LinksTest, ThisAppIsMatchedInLowerCase) {
 
 TEST_F(LinksTest, ServedListShowsTheOtherAppsPictureAndATapOpensItsStorePage) {
     // Two servers, so the list can name the picture by its server's address.
-    testing::LoopbackServer pictures({{"/pic.png", kPicture}});
-    testing::LoopbackServer promo(
+    engine::testing::LoopbackServer pictures(
+        engine::testing::LoopbackServer::Bodies({{"/pic.png", kPicture}}));
+    engine::testing::LoopbackServer promo(engine::testing::LoopbackServer::Bodies(
         {{"/promo/pelagic/android.txt", "http://127.0.0.1:1/me.png;com.pelagic.game\r\n" +
-                                            pictures.Url("/pic.png") + ";com.other.game;555\r\n"}});
+                                            pictures.Url("/pic.png") +
+                                            ";com.other.game;555\r\n"}}));
     LoadScene(BannerScene(promo.Url("/promo/{0}/{1}.txt"),
                           R"("showOnStart": true, "removeThisApp": true)"));
     auto* banner = Get<CrossPromoBanner>("Promo/Banner");
@@ -193,7 +195,7 @@ TEST_P(CrossPromoNothingTest, NothingShowsAndTheCanvasStaysAsItWas) {
     std::map<std::string, std::string> bodies;
     if (c.list != "404")
         bodies["/promo/pelagic/android.txt"] = c.list;
-    testing::LoopbackServer server(bodies);
+    engine::testing::LoopbackServer server(engine::testing::LoopbackServer::Bodies(bodies));
     LoadScene(BannerScene(server.Url("/promo/{0}/{1}.txt"),
                           R"("showOnStart": true, "removeThisApp": true)"));
     auto* banner = Get<CrossPromoBanner>("Promo/Banner");

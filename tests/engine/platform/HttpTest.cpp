@@ -1,11 +1,6 @@
 #include "engine/platform/Http.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -16,83 +11,14 @@
 
 #include "PlatformTestSupport.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "tests/testkit/LoopbackServer.h"
 
 namespace engine {
 namespace {
 
 using testing::PumpUntil;
 
-// A one-thread HTTP server on 127.0.0.1 answering fixed responses by path. A path without a
-// response is held open without an answer until the server stops.
-class TinyServer {
-public:
-    explicit TinyServer(std::map<std::string, std::string> responses)
-        : responses_(std::move(responses)) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), length), 0);
-        EXPECT_EQ(::listen(listener_, 8), 0);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~TinyServer() {
-        stop_ = true;
-        thread_.join();
-        for (int fd : held_)
-            ::close(fd);
-        ::close(listener_);
-    }
-
-    std::string Url(const std::string& path) const {
-        return fmt::format("http://127.0.0.1:{}{}", port_, path);
-    }
-
-    static std::string Ok(const std::string& body) {
-        return fmt::format("HTTP/1.1 200 OK\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}",
-                           body.size(), body);
-    }
-
-private:
-    void Serve() {
-        while (!stop_) {
-            pollfd ready{listener_, POLLIN, 0};
-            if (::poll(&ready, 1, 20) <= 0)
-                continue;
-            int client = ::accept(listener_, nullptr, nullptr);
-            if (client < 0)
-                continue;
-            std::string request;
-            char buffer[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
-                if (got <= 0)
-                    break;
-                request.append(buffer, static_cast<size_t>(got));
-            }
-            // "GET <path> HTTP/1.1"
-            size_t start = request.find(' ') + 1;
-            std::string path = request.substr(start, request.find(' ', start) - start);
-            auto response = responses_.find(path);
-            if (response == responses_.end()) {
-                held_.push_back(client);
-                continue;
-            }
-            ::send(client, response->second.data(), response->second.size(), MSG_NOSIGNAL);
-            ::close(client);
-        }
-    }
-
-    std::map<std::string, std::string> responses_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::vector<int> held_;
-    std::thread thread_;
-};
+using testing::LoopbackServer;
 
 class HttpTest : public ::testing::Test {
 protected:
@@ -116,10 +42,10 @@ TEST_F(HttpTest, RefusedConnectionIsDeliveredAsAnErrorOnlyByPump) {
 
 TEST_F(HttpTest, ResponsesAreDeliveredByStatus) {
     const std::string picture("\x89PNG\r\n\x1a\n\x00\x00\xff", 11);
-    TinyServer server({
-        {"/list.txt", TinyServer::Ok("pic.png;com.other.game\n")},
+    LoopbackServer server({
+        {"/list.txt", LoopbackServer::Ok("pic.png;com.other.game\n")},
         {"/moved", "HTTP/1.1 302 Found\r\nLocation: /list.txt\r\nContent-Length: 0\r\n\r\n"},
-        {"/pic.png", TinyServer::Ok(picture)},
+        {"/pic.png", LoopbackServer::Ok(picture)},
         {"/missing", "HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\nConnection: close\r\n\r\nno!"},
     });
 
@@ -154,7 +80,7 @@ TEST_F(HttpTest, ResponsesAreDeliveredByStatus) {
 }
 
 TEST_F(HttpTest, SilentServerTimesOut) {
-    TinyServer server({});
+    LoopbackServer server({}, LoopbackServer::Unknown::Hold);
     std::optional<Result<std::string>> got;
     Http::GetText(
         server.Url("/never"), [&](Result<std::string> r) { got = std::move(r); }, 0.3);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/platform/MainThreadQueue.h"
+#include "tests/testkit/ScopedEnv.h"
 
 namespace engine::testing {
 
@@ -37,33 +38,6 @@ public:
 
 private:
     std::filesystem::path path_;
-};
-
-// Sets (or, with nullopt, unsets) an environment variable and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_.c_str(), old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_.c_str());
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
 };
 
 // Pumps the main-thread queue until `done` holds; false if it still does not after `seconds`.

@@ -1,5 +1,6 @@
-// A one-thread HTTP server on 127.0.0.1 for the cross-promotion tests: fixed responses by path,
-// and a 404 for every other path.
+// A one-thread HTTP server on 127.0.0.1 for tests that download: fixed raw responses by path.
+// A path without a response gets a 404, or with Unknown::Hold is held open unanswered until the
+// server stops (to test timeouts).
 #pragma once
 
 #include <arpa/inet.h>
@@ -15,13 +16,17 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
-namespace pelagic::testing {
+namespace engine::testing {
 
 class LoopbackServer {
 public:
-    explicit LoopbackServer(std::map<std::string, std::string> bodies)
-        : bodies_(std::move(bodies)) {
+    enum class Unknown { NotFound, Hold };
+
+    explicit LoopbackServer(std::map<std::string, std::string> responses,
+                            Unknown unknown = Unknown::NotFound)
+        : responses_(std::move(responses)), unknown_(unknown) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -31,17 +36,31 @@ public:
         EXPECT_EQ(::listen(listener_, 8), 0);
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
-        for (const auto& entry : bodies_)
-            hits_[entry.first] = 0;  // the server thread only touches existing entries
+        for (const auto& entry : responses_)
+            hits_[entry.first] = 0;  // the thread only counts
         thread_ = std::thread([this] { Serve(); });
     }
     ~LoopbackServer() {
         stop_ = true;
         thread_.join();
+        for (int fd : held_)
+            ::close(fd);
         ::close(listener_);
     }
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    // A 200 response carrying `body`.
+    static std::string Ok(const std::string& body) {
+        return fmt::format("HTTP/1.1 200 OK\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}",
+                           body.size(), body);
+    }
+    // 200 responses for each path's body.
+    static std::map<std::string, std::string> Bodies(std::map<std::string, std::string> bodies) {
+        for (auto& entry : bodies)
+            entry.second = Ok(entry.second);
+        return bodies;
+    }
 
     std::string Url(const std::string& path) const {
         return fmt::format("http://127.0.0.1:{}{}", port_, path);
@@ -72,28 +91,31 @@ private:
             // "GET <path> HTTP/1.1"
             const size_t start = request.find(' ') + 1;
             const std::string path = request.substr(start, request.find(' ', start) - start);
-            std::string response;
-            auto body = bodies_.find(path);
-            if (body == bodies_.end()) {
-                response =
+            auto response = responses_.find(path);
+            if (response == responses_.end()) {
+                if (unknown_ == Unknown::Hold) {
+                    held_.push_back(client);
+                    continue;
+                }
+                static const std::string kNotFound =
                     "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                ::send(client, kNotFound.data(), kNotFound.size(), MSG_NOSIGNAL);
             } else {
                 ++hits_[path];
-                response = fmt::format(
-                    "HTTP/1.1 200 OK\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}",
-                    body->second.size(), body->second);
+                ::send(client, response->second.data(), response->second.size(), MSG_NOSIGNAL);
             }
-            ::send(client, response.data(), response.size(), MSG_NOSIGNAL);
             ::close(client);
         }
     }
 
-    std::map<std::string, std::string> bodies_;
+    std::map<std::string, std::string> responses_;
+    Unknown unknown_;
     std::map<std::string, std::atomic<int>> hits_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::vector<int> held_;
     std::thread thread_;
 };
 
-}  // namespace pelagic::testing
+}  // namespace engine::testing
