@@ -7,8 +7,11 @@ namespace pelagic_app {
 const char* Usage() {
     return "usage: pelagic [--headless] [--scene NAME] [--seed N] [--dt SECONDS] [--frames N]\n"
            "               [--script FILE] [--dump-state FILE] [--data-dir DIR] [--assets DIR]\n"
-           "               [--dev] [--window WxH] [--fullscreen] [--quiet]\n"
-           "       pelagic check-content [--assets DIR]\n";
+           "               [--dev] [--window WxH] [--fullscreen] [--screenshot FILE.png] "
+           "[--quiet]\n"
+           "       pelagic check-content [--assets DIR]\n"
+           "       pelagic save-dump FILE\n"
+           "       pelagic save-write JSON FILE   (JSON: the text itself or a file holding it)\n";
 }
 
 namespace {
@@ -50,6 +53,15 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
         engine::Result<void> r = engine::Ok();
         if (a == "check-content") {
             cl.mode = CommandLine::Mode::CheckContent;
+        } else if ((a == "save-dump" || a == "save-write") && i == 0) {
+            const size_t wanted = a == "save-dump" ? 1 : 2;
+            if (args.size() != wanted + 1) {
+                return engine::Error{a == "save-dump" ? "save-dump needs FILE"
+                                                      : "save-write needs JSON and FILE"};
+            }
+            cl.mode = a == "save-dump" ? CommandLine::Mode::SaveDump : CommandLine::Mode::SaveWrite;
+            cl.save_args.assign(args.begin() + 1, args.end());
+            return cl;
         } else if (a == "--help" || a == "-h") {
             cl.mode = CommandLine::Mode::Help;
         } else if (a == "--headless") {
@@ -96,6 +108,11 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
             cl.dev_set = true;
         } else if (a == "--quiet") {
             cl.headless.quiet = true;
+        } else if (a == "--screenshot") {
+            auto v = value("a PNG file to write");
+            if (!v)
+                return engine::Error{v.error()};
+            cl.screenshot_file = v.value();
         } else if (a == "--fullscreen") {
             cl.fullscreen = true;
         } else if (a == "--window") {

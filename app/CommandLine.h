@@ -10,7 +10,7 @@
 namespace pelagic_app {
 
 struct CommandLine {
-    enum class Mode { Play, Headless, CheckContent, Help };
+    enum class Mode { Play, Headless, CheckContent, SaveDump, SaveWrite, Help };
     Mode mode = Mode::Play;
     engine::HeadlessOptions headless;
     std::string assets_dir;
@@ -19,7 +19,10 @@ struct CommandLine {
     int window_width = 1280;
     int window_height = 720;
     bool fullscreen = false;
+    std::string screenshot_file;  // --screenshot: render offscreen after --frames, write a PNG
     bool scene_set = false;
+    // save-dump FILE / save-write JSON FILE
+    std::vector<std::string> save_args;
 };
 
 engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args);

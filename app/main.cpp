@@ -1,8 +1,10 @@
-// Pelagic: the whale game. Until the window client lands, playing runs the game headless and
-// prints what it does.
+// Pelagic: the whale game. Plays in a window; without a display, or with --headless, it runs the
+// game headless and prints what it does.
 #include <cstdio>
 
+#include "app/Client.h"
 #include "app/CommandLine.h"
+#include "app/SaveCommands.h"
 #include "engine/platform/DevBuild.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Asset.h"
@@ -20,6 +22,10 @@ int main(int argc, char** argv) {
     if (cl.mode == pelagic_app::CommandLine::Mode::Help) {
         std::fputs(pelagic_app::Usage(), stdout);
         return 0;
+    }
+    if (cl.mode == pelagic_app::CommandLine::Mode::SaveDump ||
+        cl.mode == pelagic_app::CommandLine::Mode::SaveWrite) {
+        return pelagic_app::RunSaveTool(cl);
     }
     if (!cl.assets_dir.empty())
         engine::Assets::SetRoot(cl.assets_dir);
@@ -41,9 +47,40 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (cl.mode == pelagic_app::CommandLine::Mode::Play) {
-        std::printf("pelagic: no window client in this build yet; playing headless\n");
+    // ---- Window client (app/Client) --------------------------------------------------------
+    if (cl.mode != pelagic_app::CommandLine::Mode::CheckContent &&
+        (cl.mode == pelagic_app::CommandLine::Mode::Play || !cl.screenshot_file.empty())) {
+        pelagic_app::ClientOptions client;
+        client.scene = cl.headless.scene;
+        client.seed = cl.headless.seed;
+        client.dt = cl.headless.dt;
+        client.frames = cl.headless.frames;
+        client.script_file = cl.headless.script_file;
+        client.data_dir = cl.headless.data_dir;
+        client.width = cl.window_width;
+        client.height = cl.window_height;
+        client.fullscreen = cl.fullscreen;
+        client.screenshot_file = cl.screenshot_file;
+        client.quiet = cl.headless.quiet;
+        if (!client.screenshot_file.empty()) {
+            if (auto r = pelagic_app::RunScreenshot(client); !r) {
+                engine::Log::Error("{}", r.error());
+                return 1;
+            }
+            return 0;
+        }
+        bool no_window = false;
+        auto played = pelagic_app::RunWindowed(client, &no_window);
+        if (played)
+            return 0;
+        if (!no_window) {
+            engine::Log::Error("{}", played.error());
+            return 1;
+        }
+        std::printf("pelagic: no display to open a window on (%s); playing headless instead\n",
+                    played.error().c_str());
     }
+    // ---- end of window client ------------------------------------------------------------------
     engine::HeadlessRunner runner(cl.headless);
     if (auto r = runner.Run(); !r) {
         engine::Log::Error("{}", r.error());

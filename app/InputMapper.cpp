@@ -1,0 +1,133 @@
+#include "app/InputMapper.h"
+
+#include "engine/input/InputFeed.h"
+
+namespace pelagic_app {
+
+using engine::InputFeed;
+using engine::Vector2;
+
+InputMapper::~InputMapper() {
+    if (controller_ != nullptr)
+        SDL_GameControllerClose(controller_);
+}
+
+InputMapper::Action InputMapper::Handle(const SDL_Event& e, float pixel_scale,
+                                        int drawable_height) {
+    auto to_screen = [&](int x, int y) {
+        return Vector2(static_cast<float>(x) * pixel_scale,
+                       static_cast<float>(drawable_height) - static_cast<float>(y) * pixel_scale);
+    };
+    switch (e.type) {
+        case SDL_QUIT:
+            return Action::Quit;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const engine::Key key = bindings_.KeyFor(e.key.keysym.scancode);
+            if (key == engine::Key::None)
+                return Action::None;
+            const bool down = e.type == SDL_KEYDOWN;
+            if (!e.key.repeat)
+                InputFeed::SetKey(key, down);
+            if (down && !e.key.repeat && key == bindings_.quit)
+                return Action::Quit;
+            if (down && !e.key.repeat && key == bindings_.fullscreen)
+                return Action::ToggleFullscreen;
+            return Action::None;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                InputFeed::SetPointer(to_screen(e.motion.x, e.motion.y), mouse_down_);
+            return Action::None;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID)
+                return Action::None;  // fingers come as touches
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                mouse_down_ = down;
+                InputFeed::SetPointer(to_screen(e.button.x, e.button.y), down);
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                InputFeed::SetMouseButton(1, down);
+            } else if (e.button.button == SDL_BUTTON_MIDDLE) {
+                InputFeed::SetMouseButton(2, down);
+            }
+            return Action::None;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are fractions of the window.
+            const float height = static_cast<float>(drawable_height);
+            int ww = 0, wh = 0;
+            if (SDL_Window* w = SDL_GetWindowFromID(e.tfinger.windowID))
+                SDL_GL_GetDrawableSize(w, &ww, &wh);
+            const Vector2 p(e.tfinger.x * static_cast<float>(ww), height - e.tfinger.y * height);
+            InputFeed::SetTouch(static_cast<int>(e.tfinger.fingerId & 0x7fffffff), p,
+                                e.type != SDL_FINGERUP);
+            return Action::None;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (controller_ == nullptr) {
+                controller_ = SDL_GameControllerOpen(e.cdevice.which);
+                if (controller_ != nullptr)
+                    controller_id_ =
+                        SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+            }
+            return Action::None;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controller_ != nullptr && e.cdevice.which == controller_id_) {
+                SDL_GameControllerClose(controller_);
+                controller_ = nullptr;
+                controller_id_ = -1;
+                for (int a = 0; a < engine::kControllerAxisCount; ++a)
+                    InputFeed::SetControllerAxis(static_cast<engine::ControllerAxis>(a), 0);
+            }
+            return Action::None;
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.which != controller_id_)
+                return Action::None;
+            const float v = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
+            switch (e.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    InputFeed::SetControllerAxis(engine::ControllerAxis::LeftX, v);
+                    break;
+                case SDL_CONTROLLER_AXIS_LEFTY:  // SDL's sticks grow downward
+                    InputFeed::SetControllerAxis(engine::ControllerAxis::LeftY, -v);
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTX:
+                    InputFeed::SetControllerAxis(engine::ControllerAxis::RightX, v);
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTY:
+                    InputFeed::SetControllerAxis(engine::ControllerAxis::RightY, -v);
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                    InputFeed::SetControllerAxis(engine::ControllerAxis::LeftTrigger, v);
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                    InputFeed::SetControllerAxis(engine::ControllerAxis::RightTrigger, v);
+                    break;
+                default:
+                    break;
+            }
+            return Action::None;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            if (e.cbutton.which != controller_id_ || e.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX)
+                return Action::None;
+            const engine::Key key = bindings_.buttons[e.cbutton.button];
+            if (key == engine::Key::None)
+                return Action::None;
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            InputFeed::SetKey(key, down);
+            if (down && key == bindings_.quit)
+                return Action::Quit;
+            return Action::None;
+        }
+        default:
+            return Action::None;
+    }
+}
+
+}  // namespace pelagic_app

@@ -1,0 +1,113 @@
+// Draws the running scene: the sky, every live MeshRenderer, the sea surface (from above or
+// below, with underwater fog), heightfield terrain, world texts and sprites, the camera's screen
+// effects, then the UI on top. The picture comes from the scene's main camera, or, when the
+// scene has none, from a camera following the object tagged "Player".
+//
+// With screen effects on, the world is drawn into a picture of its own first (the effects read
+// it) and then copied into the target framebuffer; the UI goes over it there.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "app/FollowCamera.h"
+#include "app/GlProgram.h"
+#include "engine/physics/HeightfieldCollider.h"
+#include "engine/platform/Result.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace pelagic_app {
+
+class Font;
+class QuadBatch;
+class TextureCache;
+class UiRenderer;
+
+class Renderer {
+public:
+    // Needs a current OpenGL 3.3 context; fails with the driver's message.
+    static engine::Result<std::unique_ptr<Renderer>> Create();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Client-side motion for one displayed frame of `dt` real seconds (the default camera).
+    void Advance(float dt);
+    // Draws into `target` (0: the window) of `width` x `height` pixels.
+    void Draw(int width, int height, GLuint target);
+
+    struct Stats {
+        int meshes = 0;
+        int triangles = 0;
+        int uiDrawCalls = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indices = 0;
+    };
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    struct View;
+
+    Renderer() = default;
+    engine::Result<void> Init();
+    const GpuMesh& Mesh(engine::MeshShape shape);
+    void EnsureTarget(Target& t, int width, int height, bool depth);
+    void ReleaseTarget(Target& t);
+    View MakeView(int width, int height);
+    void SetLighting(GlProgram& p, const View& v);
+    void DrawSky(const View& v);
+    // Opaque meshes; see-through ones on the far side of the sea surface (drawn before it); and
+    // see-through ones on the camera's side (after it).
+    enum class MeshPass { Opaque, BeyondSurface, NearSide };
+    void DrawMeshes(const View& v, MeshPass pass);
+    void DrawTerrain(const View& v);
+    void DrawWater(const View& v);
+    void DrawWorldQuads(const View& v);
+    bool HasEffects(const View& v) const;
+    // Runs the main camera's screen effects over the world's picture; returns the result.
+    GLuint ApplyEffects(const View& v, int width, int height);
+
+    GlProgram mesh_program_;
+    GlProgram water_program_;
+    GlProgram sky_program_;
+    GlProgram post_program_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<QuadBatch> quads_;
+    std::unique_ptr<Font> font_;
+    std::unique_ptr<Font> bold_font_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unordered_map<int, GpuMesh> meshes_;
+    // Heightfield meshes by collider, rebuilt when the samples' shape or scale changes.
+    struct TerrainMesh {
+        engine::Handle<engine::HeightfieldCollider> collider;
+        GpuMesh mesh;
+        int columns = 0, rows = 0;
+        float size_x = 0, size_z = 0, height_scale = 0;
+        const void* source = nullptr;
+        bool seen = false;
+    };
+    std::vector<TerrainMesh> terrain_;
+    GpuMesh water_grid_;
+    GLuint empty_vao_ = 0;
+    Target scene_;
+    Target blur_[2];
+    Target history_;
+    bool history_valid_ = false;
+    FollowCamera follow_;
+    Stats stats_;
+};
+
+}  // namespace pelagic_app

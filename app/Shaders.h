@@ -1,0 +1,239 @@
+// GLSL 3.30 sources of the client's programs.
+#pragma once
+
+namespace pelagic_app::shaders {
+
+// Lighting and fog shared by everything lit in the world.
+#define PELAGIC_LIGHTING                                                                         \
+    "uniform vec3 u_eye;\n"                                                                      \
+    "uniform vec3 u_ambient;\n"                                                                  \
+    "uniform vec3 u_sun_dir;\n" /* direction the sunlight travels */                             \
+    "uniform vec3 u_sun_color;\n"                                                                \
+    "uniform int u_point_count;\n"                                                               \
+    "uniform vec4 u_point_pos[4];\n" /* xyz, range */                                            \
+    "uniform vec3 u_point_color[4];\n"                                                           \
+    "uniform vec4 u_fog;\n" /* on, mode (0 linear, 1 exp, 2 exp2), density, unused */            \
+    "uniform vec2 u_fog_range;\n"                                                                \
+    "uniform vec3 u_fog_color;\n"                                                                \
+    "uniform vec4 u_water;\n" /* has water, surface y, camera below, unused */                   \
+    "uniform vec3 u_deep_color;\n"                                                               \
+    "vec3 FlatNormal(vec3 world) {\n"                                                            \
+    "    vec3 c = cross(dFdx(world), dFdy(world));\n"                                            \
+    "    if (dot(c, c) < 1e-20) return vec3(0.0, 1.0, 0.0);\n"                                   \
+    "    vec3 n = normalize(c);\n"                                                               \
+    "    return dot(n, u_eye - world) < 0.0 ? -n : n;\n"                                         \
+    "}\n"                                                                                        \
+    "vec3 Light(vec3 world, vec3 n) {\n"                                                         \
+    "    vec3 light = u_ambient + u_sun_color * max(dot(n, -u_sun_dir), 0.0);\n"                 \
+    "    for (int i = 0; i < u_point_count; ++i) {\n"                                            \
+    "        vec3 d = u_point_pos[i].xyz - world;\n"                                             \
+    "        float r = max(u_point_pos[i].w, 0.001);\n"                                          \
+    "        float fall = clamp(1.0 - length(d) / r, 0.0, 1.0);\n"                               \
+    "        light += u_point_color[i] * fall * fall * max(dot(n, normalize(d)), 0.0);\n"        \
+    "    }\n"                                                                                    \
+    "    return light;\n"                                                                        \
+    "}\n"                                                                                        \
+    "vec3 Fog(vec3 c, vec3 world) {\n"                                                           \
+    "    if (u_water.x > 0.5 && u_water.z < 0.5 && world.y < u_water.y) {\n"                     \
+    "        float depth = u_water.y - world.y;\n" /* seen from above: sunk into the sea */      \
+    "        c = mix(c, u_deep_color, clamp(1.0 - exp(-depth * 0.06), 0.0, 0.85));\n"            \
+    "    }\n"                                                                                    \
+    "    if (u_fog.x < 0.5) return c;\n"                                                         \
+    "    float d = length(world - u_eye);\n"                                                     \
+    "    float f;\n"                                                                             \
+    "    if (u_fog.y < 0.5) f = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, " \
+    "1e-4), 0.0, 1.0);\n"                                                                        \
+    "    else if (u_fog.y < 1.5) f = 1.0 - exp(-u_fog.z * d);\n"                                 \
+    "    else f = 1.0 - exp(-(u_fog.z * d) * (u_fog.z * d));\n"                                  \
+    "    return mix(c, u_fog_color, f);\n"                                                       \
+    "}\n"
+
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_paint;
+uniform mat4 u_model;
+uniform mat4 u_view_proj;
+uniform vec3 u_sway;  // amplitude (unit-box units), speed (radians per second), phase
+uniform float u_time;
+out vec3 v_world;
+out vec4 v_paint;
+void main() {
+    vec3 p = a_position;
+    if (u_sway.x > 0.0) {
+        // Swimmers bend side to side, more toward the tail (-z).
+        float tail = clamp(0.3 - p.z, 0.0, 1.0);
+        p.x += sin(u_time * u_sway.y + u_sway.z - p.z * 5.0) * u_sway.x * tail * tail;
+    }
+    vec4 world = u_model * vec4(p, 1.0);
+    v_world = world.xyz;
+    v_paint = a_paint;
+    gl_Position = u_view_proj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = "#version 330 core\n" PELAGIC_LIGHTING R"(
+in vec3 v_world;
+in vec4 v_paint;
+uniform vec4 u_color;
+out vec4 o_color;
+void main() {
+    vec3 paint = mix(v_paint.rgb, v_paint.rgb * u_color.rgb, v_paint.a);
+    vec3 c = paint * Light(v_world, FlatNormal(v_world));
+    o_color = vec4(Fog(c, v_world), u_color.a);
+}
+)";
+
+// The sea surface: a grid around the camera, lifted by waves.
+inline constexpr const char* kWaterVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_grid;  // -1..1
+uniform vec3 u_center;  // surface point under the camera, snapped to the grid
+uniform float u_radius;
+uniform float u_time;
+uniform mat4 u_view_proj;
+out vec3 v_world;
+float Wave(vec2 p) {
+    return 0.22 * sin(dot(p, vec2(0.21, 0.13)) + u_time * 1.1) +
+           0.14 * sin(dot(p, vec2(-0.17, 0.31)) + u_time * 1.7) +
+           0.07 * sin(dot(p, vec2(0.52, -0.41)) + u_time * 2.3);
+}
+void main() {
+    // Cells grow toward the rim so the grid reaches the far plane with detail near the eye.
+    vec2 g = a_grid * (0.25 + 0.75 * dot(a_grid, a_grid));
+    vec2 xz = u_center.xz + g * u_radius;
+    float fade = clamp(1.0 - length(g) * 0.9, 0.0, 1.0);
+    vec3 world = vec3(xz.x, u_center.y + Wave(xz) * fade, xz.y);
+    v_world = world;
+    gl_Position = u_view_proj * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kWaterFragment = "#version 330 core\n" PELAGIC_LIGHTING R"(
+in vec3 v_world;
+uniform vec4 u_shallow;   // seen from above, alpha the surface's opacity
+uniform vec4 u_underside; // seen from below
+out vec4 o_color;
+void main() {
+    // Far off the facets get too thin for their slopes to mean anything: flatten them out.
+    // Facets keep part of their tilt (the low-poly look) near the eye and flatten with distance,
+    // where thin slivers facing the eye would read as dark specks.
+    float far_off = 0.3 + 0.7 * smoothstep(20.0, 150.0, length(u_eye - v_world));
+    vec3 n = FlatNormal(v_world);
+    n = normalize(mix(n, vec3(0.0, u_water.z < 0.5 ? 1.0 : -1.0, 0.0), far_off));
+    vec3 to_eye = normalize(u_eye - v_world);
+    if (u_water.z < 0.5) {
+        float facing = clamp(dot(n, to_eye), 0.0, 1.0);
+        vec3 c = mix(u_shallow.rgb, u_deep_color, facing * 0.6) * Light(v_world, n);
+        vec3 h = normalize(to_eye - u_sun_dir);
+        c += u_sun_color * pow(max(dot(n, h), 0.0), 60.0) * 0.6;
+        // Clear looking down, a mirror at grazing angles.
+        o_color = vec4(Fog(c, v_world), mix(u_shallow.a, 1.0, pow(1.0 - facing, 4.0)));
+    } else {
+        float up = clamp(-to_eye.y, 0.0, 1.0);
+        vec3 c = u_underside.rgb * (u_ambient + u_sun_color * (0.4 + 0.6 * up));
+        o_color = vec4(Fog(c, v_world), u_underside.a);
+    }
+}
+)";
+
+// The sky: a gradient by the height of the view ray over a full-screen triangle.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 v_ndc;
+uniform mat4 u_inverse_view_proj;
+uniform vec3 u_eye;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform vec3 u_tint;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+out vec4 o_color;
+void main() {
+    vec4 far = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - u_eye);
+    vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_top, pow(dir.y, 0.6))
+                          : mix(u_horizon, u_ground, clamp(-dir.y * 4.0, 0.0, 1.0));
+    float sun = max(dot(dir, -u_sun_dir), 0.0);
+    c += u_sun_color * (pow(sun, 900.0) * 2.0 + pow(sun, 12.0) * 0.12);
+    o_color = vec4(c * u_tint, 1.0);
+}
+)";
+
+// Textured quads in the world (texts and sprites) and on the screen (the UI).
+inline constexpr const char* kQuadVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_matrix;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_position;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_position = a_position;
+    gl_Position = u_matrix * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kQuadFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform int u_coverage;  // 1: the texture is glyph coverage in red
+out vec4 o_color;
+void main() {
+    vec4 t = texture(u_texture, v_uv);
+    if (u_coverage == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    o_color = t * v_color;
+}
+)";
+
+// Full-screen passes over the scene picture: copy, blur along one axis, blend with history.
+inline constexpr const char* kPostVertex = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPostFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform sampler2D u_history;
+uniform vec2 u_step;     // texel offset between blur taps; zero copies
+uniform float u_radius;  // blur taps on each side
+uniform float u_keep;    // share of u_history kept (motion blur); 0 ignores it
+out vec4 o_color;
+void main() {
+    vec4 c = texture(u_source, v_uv);
+    if (u_radius > 0.0) {
+        vec4 sum = c;
+        float weight = 1.0;
+        for (int i = 1; i <= 16; ++i) {
+            if (float(i) > u_radius) break;
+            float w = 1.0 - float(i) / (u_radius + 1.0);
+            sum += (texture(u_source, v_uv + u_step * float(i)) +
+                    texture(u_source, v_uv - u_step * float(i))) * w;
+            weight += 2.0 * w;
+        }
+        c = sum / weight;
+    }
+    if (u_keep > 0.0) c = mix(c, texture(u_history, v_uv), u_keep);
+    o_color = vec4(c.rgb, 1.0);
+}
+)";
+
+#undef PELAGIC_LIGHTING
+
+}  // namespace pelagic_app::shaders

@@ -1,0 +1,139 @@
+// The cost of one progress save (fourteen keys flushed to the store, the inventory file of 12
+// entries encoded and written atomically), beside the same file bytes written plainly with
+// fwrite and no sync or rename. Each reports its median and 99th percentile per call; the last
+// benchmark interleaves the two and reports the ratio.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/StaticData.h"
+#include "core/save/NrbfWriter.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kEntries = 12;
+
+class BenchInventory final : public engine::Component, public pelagic::IPlayerItems {
+    PEL_COMPONENT(BenchInventory)
+public:
+    pelagic::ItemList items;
+    pelagic::ItemList& GetPlayerItems() override { return items; }
+    void SetPlayerItems(pelagic::ItemList list) override { items = std::move(list); }
+};
+PEL_REGISTER_COMPONENT(BenchInventory)
+void BenchInventory::Reflect(engine::TypeBuilder<BenchInventory>&) {}
+
+// A private data folder with a started game holding 12 inventory entries.
+class SaveFixture {
+public:
+    SaveFixture() {
+        // A new folder each time: the store re-opens only when the folder changes.
+        static int runs = 0;
+        folder_ =
+            std::filesystem::temp_directory_path() /
+            ("pelagic-bench-save-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        engine::DataFolder::Override(folder_);
+        engine::Log::SetPrintLevel(engine::LogLevel::Error);
+        auto* go = engine::Scene::Get().CreateGameObject("Inventory");
+        auto* inventory = go->AddComponent<BenchInventory>();
+        for (int i = 0; i < kEntries; ++i) {
+            inventory->items.Add(pelagic::MakeItem(10 + i, static_cast<pelagic::ResType>(19 + i)));
+        }
+        pelagic::StaticData::RegisterInventory(engine::Handle<pelagic::IPlayerItems>(inventory));
+        pelagic::StaticData::Init(1);
+        bytes_ = pelagic::NrbfWriter::WriteItemList(inventory->items);
+    }
+    ~SaveFixture() {
+        engine::Scene::Get().Clear();
+        engine::DataFolder::Override({});
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    // As every gold gain does: one changed value, then the whole save.
+    void Save() {
+        pelagic::StaticData::GoldCurrent += 1;
+        pelagic::StaticData::Save();
+    }
+    void PlainWrite() {
+        std::FILE* f = std::fopen((folder_ / "plain.dat").c_str(), "wb");
+        std::fwrite(bytes_.data(), 1, bytes_.size(), f);
+        std::fclose(f);
+    }
+    size_t bytes() const { return bytes_.size(); }
+
+private:
+    std::filesystem::path folder_;
+    std::string bytes_;
+};
+
+template <class F>
+double Millis(F&& f) {
+    const auto start = Clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Percentile(std::vector<double> samples, double p) {
+    if (samples.empty())
+        return 0.0;
+    std::sort(samples.begin(), samples.end());
+    const auto index = static_cast<size_t>(p * static_cast<double>(samples.size() - 1) + 0.5);
+    return samples[std::min(index, samples.size() - 1)];
+}
+
+void Report(benchmark::State& state, const std::string& prefix, const std::vector<double>& ms) {
+    state.counters[prefix + "median_ms"] = Percentile(ms, 0.5);
+    state.counters[prefix + "p99_ms"] = Percentile(ms, 0.99);
+}
+
+void BM_StaticDataSave(benchmark::State& state) {
+    SaveFixture fixture;
+    std::vector<double> ms;
+    for (auto _ : state)
+        ms.push_back(Millis([&] { fixture.Save(); }));
+    Report(state, "", ms);
+    state.counters["file_bytes"] = static_cast<double>(fixture.bytes());
+}
+BENCHMARK(BM_StaticDataSave)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_InventoryBytesPlainFwrite(benchmark::State& state) {
+    SaveFixture fixture;
+    std::vector<double> ms;
+    for (auto _ : state)
+        ms.push_back(Millis([&] { fixture.PlainWrite(); }));
+    Report(state, "", ms);
+}
+BENCHMARK(BM_InventoryBytesPlainFwrite)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// Both in turn, so the machine's state is the same for each; reports save ÷ plain write.
+void BM_SaveOverPlainWrite(benchmark::State& state) {
+    SaveFixture fixture;
+    std::vector<double> save_ms, plain_ms;
+    for (auto _ : state) {
+        save_ms.push_back(Millis([&] { fixture.Save(); }));
+        plain_ms.push_back(Millis([&] { fixture.PlainWrite(); }));
+    }
+    Report(state, "save_", save_ms);
+    Report(state, "fwrite_", plain_ms);
+    state.counters["ratio_median"] = Percentile(save_ms, 0.5) / Percentile(plain_ms, 0.5);
+    state.counters["ratio_p99"] = Percentile(save_ms, 0.99) / Percentile(plain_ms, 0.99);
+}
+BENCHMARK(BM_SaveOverPlainWrite)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,182 @@
+#include "core/MainConroller.h"
+
+#include "core/MonoPull.h"
+#include "core/StaticData.h"
+#include "engine/platform/DevBuild.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+#include "ui/InGamePopup.h"
+#include "ui/PopupInfo.h"
+#include "world/DayNightController.h"
+
+namespace pelagic {
+
+PEL_REGISTER_COMPONENT(MainConroller)
+void MainConroller::Reflect(engine::TypeBuilder<MainConroller>& r) {
+    // Wakes before every other component of the scene.
+    r.ExecutionOrder(-1000);
+    PEL_FIELD(r, pull);
+    PEL_FIELD(r, popup);
+    PEL_FIELD(r, gold);
+    PEL_FIELD(r, tutorialObj);
+    PEL_FIELD(r, skipButton);
+    PEL_FIELD(r, lose_screen);
+    PEL_FIELD(r, lvlUpGameobject);
+    PEL_FIELD(r, lvlText);
+    PEL_FIELD(r, xpText);
+    PEL_FIELD(r, water);
+    PEL_FIELD(r, dayNight_controller);
+    PEL_FIELD(r, level);
+    PEL_METHOD(r, Pause);
+    PEL_METHOD(r, Play);
+    PEL_METHOD(r, Restart);
+    PEL_METHOD(r, Menu);
+    PEL_METHOD(r, MenuReset);
+    PEL_METHOD(r, ToIntro);
+    PEL_METHOD(r, ResetGame);
+    PEL_METHOD(r, ClearData);
+}
+
+void MainConroller::Awake() {
+    Instance = this;
+    RegisterInventory();
+    InitProgress();
+    TakeSideQuestItems();
+    InitPool();
+    InitPopulation();
+    SubscribeRewards();
+    InitWhale();
+    InitDialogs();
+    InitMainQuest();
+    ShowGold();
+    ShowTutorial();
+    InitSideQuests();
+    ActivateDeveloperSettings();
+    InitHerd();
+}
+
+// TODO(issue 8): register the inventory controller as the store's current inventory.
+void MainConroller::RegisterInventory() {}
+
+void MainConroller::InitProgress() {
+    StaticData::Init(level);
+}
+
+// TODO(issue 8): take one unit of each side-quest item, in the order SideQuestFishingNet,
+// SideQuestGlowingCrystals, SideQuestJellyFish, SideQuestJewelBox, SideQuestNecklace,
+// SideQuestPearl, SideQuestSkeleton, SideQuestStarFish.
+void MainConroller::TakeSideQuestItems() {}
+
+void MainConroller::InitPool() {
+    if (MonoPull* p = pull.get())
+        p->Init();
+}
+
+// TODO(issue 7): the population's Init.
+void MainConroller::InitPopulation() {}
+
+// The kill and knocked-item rewards (and the "ITEM_HITTED" subscription they need) join with the
+// rewards; nothing pays out before they exist.
+void MainConroller::SubscribeRewards() {}
+
+// TODO(issue 6): the whale's Init.
+void MainConroller::InitWhale() {}
+
+// TODO(issue 8): the dialog presenter's Init.
+void MainConroller::InitDialogs() {}
+
+// The main quest line's Init and SetTask(MissionLevel, 0), and its completion handler, join with
+// the quest line.
+void MainConroller::InitMainQuest() {}
+
+void MainConroller::ShowTutorial() {
+    // On mission 1 the tutorial opens at every start; its skip button only for a replay.
+    if (StaticData::MissionLevel != 1)
+        return;
+    if (engine::GameObject* t = tutorialObj.get())
+        t->SetActive(true);
+    if (engine::GameObject* skip = skipButton.get()) {
+        skip->SetActive(engine::KeyValueStore::Default().GetInt("TutorialCompleted", 0) != 0);
+    }
+}
+
+// The side quests' Init and completion handler join with the side quests.
+void MainConroller::InitSideQuests() {}
+
+// The developer settings panel is a developer aid; nothing to switch on in this build.
+void MainConroller::ActivateDeveloperSettings() {}
+
+// TODO(issue 7): the herd's Init.
+void MainConroller::InitHerd() {}
+
+void MainConroller::Update() {
+    StaticData::sessionDuration += engine::Time::deltaTime;
+}
+
+void MainConroller::ShowGold() {
+    if (engine::Text* g = gold.get())
+        g->text = std::to_string(StaticData::GoldCurrent);
+}
+
+void MainConroller::Pause() {
+    engine::Time::timeScale = 0.0f;
+}
+
+void MainConroller::Play() {
+    engine::Time::timeScale = 1.0f;
+    ShowGold();
+}
+
+void MainConroller::Restart() {
+    Play();
+    StaticData::Save();
+    engine::Scene::Get().LoadScene("game");
+}
+
+void MainConroller::Menu() {
+    Play();
+    StaticData::Save();
+    engine::Scene::Get().LoadScene("menu");
+}
+
+void MainConroller::MenuReset() {
+    Play();
+    ClearData();
+    engine::Scene::Get().LoadScene("menu");
+}
+
+void MainConroller::ToIntro() {
+    Play();
+    ClearData();
+    engine::Scene::Get().LoadScene("intro");
+}
+
+void MainConroller::ResetGame() {
+    ClearData();
+    engine::Scene::Get().LoadScene("intro");
+}
+
+void MainConroller::ClearData() {
+    // Every key goes; the inventory file stays.
+    engine::KeyValueStore& store = engine::KeyValueStore::Default();
+    store.DeleteAll();
+    (void)store.Flush();
+}
+
+void MainConroller::PopupMessage(const engine::Vector3& point, const engine::Color& color,
+                                 const std::string& message, float showTime) {
+    MonoPull* p = MonoPull::Instance.get();
+    if (p == nullptr)
+        return;
+    engine::GameObject* obj = p->Pop("Popup");
+    if (obj == nullptr)
+        return;
+    if (auto* floating = obj->GetComponent<InGamePopup>()) {
+        floating->Show(point, color, message, showTime);
+    }
+}
+
+}  // namespace pelagic

@@ -1,0 +1,84 @@
+// The game scene's root: wakes before every other component and starts the progress store and
+// each subsystem in a fixed order, counts play time, pauses and resumes the game and leads to
+// the other scenes. Everything else reaches the scene's services through Instance.
+#pragma once
+
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+
+namespace engine {
+class Text;
+}
+
+namespace pelagic {
+
+class DayNightController;
+class MonoPull;
+class PopupInfo;
+
+class MainConroller final : public engine::Component {
+    PEL_COMPONENT(MainConroller)
+public:
+    static inline engine::Handle<MainConroller> Instance;
+
+    // Scene-set references. The whale, population, quests, dialogs, herd, inventory and
+    // day-night cycle join as their subsystems are built.
+    engine::Handle<MonoPull> pull;
+    engine::Handle<PopupInfo> popup;    // the general message popup
+    engine::Handle<engine::Text> gold;  // the HUD gold counter
+    engine::Handle<engine::GameObject> tutorialObj;
+    engine::Handle<engine::GameObject> skipButton;
+    engine::Handle<engine::GameObject> lose_screen;
+    engine::Handle<engine::GameObject> lvlUpGameobject;
+    engine::Handle<engine::Text> lvlText;
+    engine::Handle<engine::Text> xpText;
+    engine::Handle<engine::GameObject> water;  // its height is the water surface
+    engine::Handle<DayNightController> dayNight_controller;
+    // 0 loads the stored progress; another value starts at that mission with fresh progress.
+    int level = 0;
+
+    // Raised after every advance to the next mission.
+    engine::Event<> NextLevelStarted;
+
+    engine::GameObject* Water() const { return water.get(); }
+
+    void Pause();
+    void Play();
+    void Restart();
+    void Menu();
+    void MenuReset();
+    void ToIntro();
+    void ResetGame();
+    void ClearData();
+    // A floating text at a world position, from the pool's "Popup" category.
+    void PopupMessage(const engine::Vector3& point, const engine::Color& color,
+                      const std::string& message, float showTime);
+    // Shows GoldCurrent in the HUD gold counter.
+    void ShowGold();
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    // The wake-up steps, each a call of its own, in the order the game needs them.
+    void RegisterInventory();
+    void InitProgress();
+    void TakeSideQuestItems();
+    void InitPool();
+    void InitPopulation();
+    void SubscribeRewards();
+    void InitWhale();
+    void InitDialogs();
+    void InitMainQuest();
+    void ShowTutorial();
+    void InitSideQuests();
+    void ActivateDeveloperSettings();
+    void InitHerd();
+};
+
+}  // namespace pelagic

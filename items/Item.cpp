@@ -1,0 +1,12 @@
+#include "items/Item.h"
+
+namespace pelagic {
+
+PEL_REGISTER_RECORD(Item)
+
+void Item::Reflect(engine::TypeBuilder<Item>& r) {
+    PEL_FIELD(r, amount);
+    PEL_FIELD(r, resType);
+}
+
+}  // namespace pelagic

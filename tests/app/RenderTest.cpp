@@ -1,0 +1,280 @@
+// The client's picture, drawn offscreen and probed at known places: the sky, the sea, a box in
+// front of the camera, a UI bar and text, and the view from under the surface.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/Client.h"
+#include "app/Renderer.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MotionBlur.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenBlur.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/ui/Image.h"
+#include "tests/app/GlDriverPin.h"
+#include "tests/testkit/GameTest.h"
+
+namespace pelagic_app {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+// One hidden window for the whole suite; each test loads its own scene.
+class ClientRenderTest : public engine::testing::GameTest {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        WindowOptions wo;
+        wo.width = kWidth;
+        wo.height = kHeight;
+        wo.hidden = true;
+        wo.vsync = false;
+        auto opened = Client::Open(wo);
+        if (opened) {
+            client_ = opened.value().release();
+            testing::PinGlDriver();
+        } else {
+            skip_reason_ = opened.error();
+        }
+    }
+    static void TearDownTestSuite() {
+        delete client_;
+        client_ = nullptr;
+    }
+    void SetUp() override {
+        GameTest::SetUp();
+        if (client_ == nullptr)
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << skip_reason_;
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        engine::Screen::Reset();
+        engine::RenderSettings::Reset();
+    }
+
+    // Set PELAGIC_TEST_PICTURES to a folder to keep each test's picture there as a PNG.
+    Picture Render(int frames = 2) {
+        for (int i = 0; i < frames; ++i)
+            client_->Step(1.0f / 60);
+        Picture p = client_->RenderOffscreen(kWidth, kHeight);
+        if (const char* folder = std::getenv("PELAGIC_TEST_PICTURES")) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            (void)Screenshot::WritePng(std::string(folder) + "/" + info->name() + ".png", p);
+        }
+        return p;
+    }
+
+    static Client* client_;
+    static std::string skip_reason_;
+};
+Client* ClientRenderTest::client_ = nullptr;
+std::string ClientRenderTest::skip_reason_;
+
+// Pixel at `x` from the left and `y` from the top, channel-wise within `tolerance` of `rgb`.
+::testing::AssertionResult PixelNear(const Picture& p, int x, int y, std::array<int, 3> rgb,
+                                     int tolerance = 6) {
+    const uint8_t* px = p.At(x, y);
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(static_cast<int>(px[k]) - rgb[k]) > tolerance) {
+            return ::testing::AssertionFailure()
+                   << "pixel (" << x << ", " << y << ") is (" << int(px[0]) << ", " << int(px[1])
+                   << ", " << int(px[2]) << "), expected about (" << rgb[0] << ", " << rgb[1]
+                   << ", " << rgb[2] << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+int Count(const Picture& p, int x0, int y0, int x1, int y1, std::array<int, 3> rgb, int tolerance) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* px = p.At(x, y);
+            bool near = true;
+            for (int k = 0; k < 3; ++k)
+                near = near && std::abs(static_cast<int>(px[k]) - rgb[k]) <= tolerance;
+            n += near ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// Unlit-looking colours: white ambient light at intensity 1 and no sun show every colour as
+// authored. The sky is one colour from top to horizon, tinted by half.
+constexpr const char* kSky = R"({"shader": "skybox", "colors": {"_SkyTop": [0.8, 0.2, 0.2],
+    "_SkyHorizon": [0.8, 0.2, 0.2], "_Ground": [0.8, 0.2, 0.2], "_Tint": [0.5, 0.5, 0.5, 1]}})";
+constexpr const char* kWater = R"({"shader": "water", "colors": {"_Shallow": [0.1, 0.7, 0.2, 1],
+    "_Deep": [0.1, 0.7, 0.2, 1], "_Underside": [0.9, 0.9, 0.2, 1], "_FogColor": [0.2, 0.1, 0.6]},
+    "floats": {"_FogDensity": 0.05}})";
+
+class ClientRenderSceneTest : public ClientRenderTest {
+protected:
+    void SetUp() override {
+        ClientRenderTest::SetUp();
+        if (IsSkipped())
+            return;
+        old_root_ = engine::Assets::Root();
+        const auto root = dataDir() / "assets";
+        std::filesystem::create_directories(root / "materials");
+        std::filesystem::copy_file(old_root_ / "layers.json", root / "layers.json");
+        std::ofstream(root / "materials/test_sky.json") << kSky;
+        std::ofstream(root / "materials/test_water.json") << kWater;
+        engine::Assets::SetRoot(root);
+    }
+    void TearDown() override {
+        if (!old_root_.empty())
+            engine::Assets::SetRoot(old_root_);
+        ClientRenderTest::TearDown();
+    }
+
+    // A camera 2 units over the sea looking along +z, a box 6 ahead, a bar and a label on the UI.
+    void LoadTestScene(float camera_y, const std::string& extra_objects = "") {
+        LoadScene(R"({"objects": [
+          {"name": "Look", "components": [{"type": "SceneRenderSettings", "ambientLight": [1, 1, 1],
+             "ambientIntensity": 1, "skybox": "materials/test_sky.json"}]},
+          {"name": "Water", "tag": "water", "components": [{"type": "MeshRenderer", "mesh": "Plane",
+             "material": "materials/test_water.json"}]},
+          {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, )" +
+                  std::to_string(camera_y) + R"(, 0]},
+           "components": [{"type": "Camera", "fieldOfView": 60}]},
+          {"name": "Box", "transform": {"position": [0, )" +
+                  std::to_string(camera_y) + R"(, 6]},
+           "components": [{"type": "MeshRenderer", "mesh": "Box", "color": [0.2, 0.3, 0.9]}]},
+          {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [320, 180]}],
+           "children": [
+            {"name": "Bar", "components": [
+              {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+               "anchoredPosition": [10, -10], "sizeDelta": [100, 12]},
+              {"type": "Image", "color": [1, 1, 0, 1]}]},
+            {"name": "Label", "components": [
+              {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+               "anchoredPosition": [-10, 10], "sizeDelta": [120, 30]},
+              {"type": "Text", "text": "Gold 125", "fontSize": 24, "color": [1, 1, 1, 1]}]}
+          ]})" + extra_objects +
+                  "]}");
+    }
+
+private:
+    std::filesystem::path old_root_;
+};
+
+TEST_F(ClientRenderSceneTest, SkySeaBoxAndUiShowWhereTheyAre) {
+    LoadTestScene(2.0f);
+    const Picture p = Render();
+    ASSERT_EQ(p.width, kWidth);
+    EXPECT_TRUE(PixelNear(p, kWidth / 2, 60, {102, 26, 26})) << "sky: colour times tint";
+    EXPECT_TRUE(PixelNear(p, 20, kHeight - 5, {26, 179, 51})) << "sea below the horizon";
+    EXPECT_TRUE(PixelNear(p, kWidth / 2, kHeight / 2, {51, 77, 230})) << "box ahead";
+    EXPECT_TRUE(PixelNear(p, 40, 15, {255, 255, 0})) << "UI bar";
+    EXPECT_TRUE(PixelNear(p, 140, 15, {102, 26, 26})) << "sky right of the bar";
+    // The label draws white glyph pixels inside its rectangle.
+    EXPECT_GT(Count(p, 190, 140, 310, 170, {255, 255, 255}, 30), 40);
+}
+
+TEST_F(ClientRenderSceneTest, FilledBarShowsItsShare) {
+    LoadTestScene(2.0f);
+    auto* bar = Find("Canvas/Bar")->GetComponent<engine::Image>();
+    bar->type = engine::ImageType::Filled;
+    bar->fillMethod = engine::FillMethod::Horizontal;
+    bar->fillAmount = 0.25f;
+    const Picture p = Render();
+    EXPECT_TRUE(PixelNear(p, 20, 15, {255, 255, 0})) << "filled quarter";
+    EXPECT_TRUE(PixelNear(p, 80, 15, {102, 26, 26})) << "empty rest shows the sky";
+}
+
+TEST_F(ClientRenderSceneTest, UnderTheSurfaceTheFogAndTheUndersideShow) {
+    LoadTestScene(-3.0f);
+    const Picture p = Render();
+    // Looking down into open water: only the underwater fog colour.
+    EXPECT_TRUE(PixelNear(p, 5, kHeight - 2, {51, 26, 153})) << "underwater fog";
+    // Looking up at the surface from below: the underside's colour, fogged a little.
+    const uint8_t* up = p.At(5, 25);
+    EXPECT_GT(up[0], 100) << "underside is yellow: red channel";
+    EXPECT_GT(up[1], 100) << "underside is yellow: green channel";
+    // The box 6 units off is still blue through the fog.
+    const uint8_t* box = p.At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(box[2], box[0] + 60);
+}
+
+TEST_F(ClientRenderSceneTest, SolidColourCameraAndHiddenObjectsDrawNothingOfThem) {
+    LoadTestScene(2.0f);
+    auto* cam = Find("Cam")->GetComponent<engine::Camera>();
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = engine::Color(0, 0, 0, 1);
+    Find("Box")->SetActive(false);
+    Find("Canvas")->SetActive(false);
+    const Picture p = Render();
+    EXPECT_TRUE(PixelNear(p, kWidth / 2, 40, {0, 0, 0})) << "background colour";
+    EXPECT_TRUE(PixelNear(p, kWidth / 2, kHeight / 2 + 30, {26, 179, 51}))
+        << "sea where the box was";
+    EXPECT_TRUE(PixelNear(p, 40, 15, {0, 0, 0})) << "no bar";
+}
+
+TEST_F(ClientRenderSceneTest, WithoutACameraTheViewFollowsThePlayer) {
+    LoadScene(R"({"objects": [
+      {"name": "Look", "components": [{"type": "SceneRenderSettings", "ambientLight": [1, 1, 1]}]},
+      {"name": "Whale", "tag": "Player", "transform": {"position": [40, 10, 40], "rotation": [0, 90, 0],
+         "scale": [2, 2, 2]},
+       "components": [{"type": "MeshRenderer", "mesh": "Box", "color": [1, 0, 1]}]}
+    ]})");
+    const Picture p = Render(30);
+    // Behind and above, looking a little ahead: the player sits near the middle of the picture.
+    EXPECT_GT(Count(p, kWidth / 2 - 30, kHeight / 2 - 20, kWidth / 2 + 30, kHeight / 2 + 40,
+                    {255, 0, 255}, 8),
+              100);
+}
+
+TEST_F(ClientRenderSceneTest, HeightfieldIsDrawnAndColouredByHeightAboveTheSea) {
+    // A flat field 6 units over the sea hangs above the camera: the top of the picture shows its
+    // grass-coloured underside instead of the sky.
+    LoadTestScene(2.0f, R"(,
+      {"name": "Hill", "transform": {"position": [-40, 6, 1]}, "components": [
+        {"type": "HeightfieldCollider", "heights": [[0, 0], [0, 0]], "size": [80, 80]}]})");
+    const Picture p = Render();
+    EXPECT_TRUE(PixelNear(p, kWidth / 2, 2, {97, 158, 77}, 10)) << "grass band";
+    EXPECT_TRUE(PixelNear(p, 20, kHeight - 5, {26, 179, 51})) << "sea still below";
+}
+
+TEST_F(ClientRenderSceneTest, CameraEffectsBlurAndSmearThePictureButNotTheUi) {
+    LoadTestScene(2.0f, R"(,
+      {"name": "Effects", "components": [{"type": "ScreenBlur", "blurSize": 0}]})");
+    // The box's left edge is at about x = 147; two pixels left of it is sky.
+    const Picture sharp = Render();
+    EXPECT_TRUE(PixelNear(sharp, 145, kHeight / 2 - 5, {102, 26, 26}));
+
+    engine::GameObject* cam = Find("Cam");
+    auto* blur = cam->AddComponent<engine::ScreenBlur>();
+    blur->blurSize = 20;  // pixels of a 1080-pixel picture: about 3 here
+    const Picture blurred = Render();
+    const uint8_t* soft = blurred.At(145, kHeight / 2 - 5);
+    EXPECT_GT(soft[2], 40) << "blue of the box bleeds into the sky";
+    EXPECT_TRUE(PixelNear(blurred, 40, 15, {255, 255, 0})) << "the UI stays sharp";
+
+    // Motion blur: the box jumps away, and for a frame a ghost of it stays where it was.
+    blur->SetEnabled(false);
+    auto* smear = cam->AddComponent<engine::MotionBlur>();
+    smear->blurAmount = 0.5f;
+    Render();
+    Find("Box")->transform()->localPosition = engine::Vector3(40, 2, 6);
+    const Picture ghost = Render(1);
+    const uint8_t* where = ghost.At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(where[2], 100) << "half the old picture is kept";
+    EXPECT_LT(where[2], 200);
+}
+
+TEST_F(ClientRenderSceneTest, SameSceneSamePicture) {
+    LoadTestScene(2.0f);
+    const Picture a = Render(5);
+    LoadTestScene(2.0f);
+    engine::FrameLoop::Reset();
+    const Picture b = Render(5);
+    EXPECT_EQ(a.rgba, b.rgba);
+}
+
+}  // namespace
+}  // namespace pelagic_app
