@@ -10,7 +10,7 @@ function(pelagic_test name)
   pelagic_warnings(${name})
   target_link_libraries(${name} PRIVATE pelagic_engine_all pelagic_testkit ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE PELAGIC_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
-                                             PELAGIC_SHARED_FIXTURES="${CMAKE_SOURCE_DIR}/../shared/fixtures")
+                                             PELAGIC_SHARED_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/reference")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
