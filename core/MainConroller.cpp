@@ -2,12 +2,15 @@
 
 #include "core/MonoPull.h"
 #include "core/StaticData.h"
+#include "creatures/BotController.h"
 #include "engine/platform/DevBuild.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "items/InventoryController.h"
+#include "player/PlayerController.h"
 #include "ui/InGamePopup.h"
 #include "ui/PopupInfo.h"
 #include "world/DayNightController.h"
@@ -18,6 +21,8 @@ PEL_REGISTER_COMPONENT(MainConroller)
 void MainConroller::Reflect(engine::TypeBuilder<MainConroller>& r) {
     // Wakes before every other component of the scene.
     r.ExecutionOrder(-1000);
+    PEL_FIELD(r, player);
+    PEL_FIELD(r, spawn_controller);
     PEL_FIELD(r, pull);
     PEL_FIELD(r, popup);
     PEL_FIELD(r, gold);
@@ -29,6 +34,7 @@ void MainConroller::Reflect(engine::TypeBuilder<MainConroller>& r) {
     PEL_FIELD(r, xpText);
     PEL_FIELD(r, water);
     PEL_FIELD(r, dayNight_controller);
+    PEL_FIELD(r, inventoryController);
     PEL_FIELD(r, level);
     PEL_METHOD(r, Pause);
     PEL_METHOD(r, Play);
@@ -58,32 +64,45 @@ void MainConroller::Awake() {
     InitHerd();
 }
 
-// TODO(issue 8): register the inventory controller as the store's current inventory.
-void MainConroller::RegisterInventory() {}
+// The store reads and replaces the inventory's list from here on.
+void MainConroller::RegisterInventory() {
+    InventoryController::Instance = inventoryController;
+    StaticData::RegisterInventory(engine::Handle<IPlayerItems>(inventoryController.get()));
+}
 
 void MainConroller::InitProgress() {
     StaticData::Init(level);
 }
 
-// TODO(issue 8): take one unit of each side-quest item, in the order SideQuestFishingNet,
-// SideQuestGlowingCrystals, SideQuestJellyFish, SideQuestJewelBox, SideQuestNecklace,
-// SideQuestPearl, SideQuestSkeleton, SideQuestStarFish.
-void MainConroller::TakeSideQuestItems() {}
+// One unit of each side-quest item leaves the inventory at every start of the game scene.
+void MainConroller::TakeSideQuestItems() {
+    InventoryController* inventory = inventoryController.get();
+    if (inventory == nullptr)
+        return;
+    for (ResType type :
+         {ResType::SideQuestFishingNet, ResType::SideQuestGlowingCrystals,
+          ResType::SideQuestJellyFish, ResType::SideQuestJewelBox, ResType::SideQuestNecklace,
+          ResType::SideQuestPearl, ResType::SideQuestSkeleton, ResType::SideQuestStarFish})
+        inventory->RemovePlayerItemOfType(type);
+}
 
 void MainConroller::InitPool() {
     if (MonoPull* p = pull.get())
         p->Init();
 }
 
-// TODO(issue 7): the population's Init.
-void MainConroller::InitPopulation() {}
+void MainConroller::InitPopulation() {
+    if (BotController* c = spawn_controller.get())
+        c->Init();
+}
 
 // The kill and knocked-item rewards (and the "ITEM_HITTED" subscription they need) join with the
 // rewards; nothing pays out before they exist.
 void MainConroller::SubscribeRewards() {}
 
-// TODO(issue 6): the whale's Init.
-void MainConroller::InitWhale() {}
+void MainConroller::InitWhale() {
+    if (PlayerController* p = player.get()) p->Init();
+}
 
 // TODO(issue 8): the dialog presenter's Init.
 void MainConroller::InitDialogs() {}

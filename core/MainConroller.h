@@ -16,8 +16,11 @@ class Text;
 
 namespace pelagic {
 
+class BotController;
 class DayNightController;
+class InventoryController;
 class MonoPull;
+class PlayerController;
 class PopupInfo;
 
 class MainConroller final : public engine::Component {
@@ -27,6 +30,8 @@ public:
 
     // Scene-set references. The whale, population, quests, dialogs, herd, inventory and
     // day-night cycle join as their subsystems are built.
+    engine::Handle<PlayerController> player;  // the whale
+    engine::Handle<BotController> spawn_controller;  // the creature population
     engine::Handle<MonoPull> pull;
     engine::Handle<PopupInfo> popup;    // the general message popup
     engine::Handle<engine::Text> gold;  // the HUD gold counter
@@ -38,6 +43,7 @@ public:
     engine::Handle<engine::Text> xpText;
     engine::Handle<engine::GameObject> water;  // its height is the water surface
     engine::Handle<DayNightController> dayNight_controller;
+    engine::Handle<InventoryController> inventoryController;
     // 0 loads the stored progress; another value starts at that mission with fresh progress.
     int level = 0;
 

@@ -1,0 +1,102 @@
+// Keeps the sea around the whale populated: on a fixed period it takes back creatures that
+// drifted too far and, if there is room, spawns one at a random point of a ring around the
+// whale. The ground under the point decides which creatures may appear there: each kind of sea
+// surface has its own physics layer, bound to a set of pooled templates. It also relays every
+// spawned creature's death, hit and eating to the rest of the game.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Reflection.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace pelagic {
+
+class Food;
+class MonoPull;
+class NPCBehaviour;
+
+// The creature templates that live over one kind of sea surface.
+struct BotSet {
+    PEL_RECORD(BotSet)
+    // Its physics layer names the surface kind (the key of the set); scene-set.
+    engine::Handle<engine::GameObject> objectWithAllowedLayer;
+    std::vector<std::string> keys;  // pool keys of the templates that may spawn there
+    int32_t density{};              // authored, not read by the spawner
+};
+
+class BotController final : public engine::Component {
+    PEL_COMPONENT(BotController)
+public:
+    // One pooled creature object the controller has seen.
+    struct NPCNode {
+        NPCNode(engine::GameObject* obj, std::string pull_key);
+        engine::Handle<engine::GameObject> obj;
+        std::string pull_key;  // the pool key it was taken under
+        bool inited = false;   // wired to the controller's handlers
+        engine::Handle<NPCBehaviour> npc;
+        NPCBehaviour* NPC() const;
+        engine::Vector3 position() const;
+    };
+
+    static inline engine::Handle<BotController> Instance;
+
+    engine::Event<NPCBehaviour*> OnDeath;
+    engine::Event<NPCBehaviour*> OnInit;
+    engine::Event<NPCBehaviour*> OnSpawn;
+    engine::Event<NPCBehaviour*> OnEated;
+    engine::Event<NPCBehaviour*> OnHit;
+
+    // ---- Scene-set ----
+    float max_spawn_radius{};    // units: outer radius of the spawn ring around the whale
+    float min_spawn_radius{};    // units: no spawning horizontally closer than this
+    float destroy_radius_sqr{};  // SQUARED units: creatures farther are taken back
+    int32_t max_objects{};       // most live creatures listed at once
+    float respawn_cd{};          // s between population passes
+    int32_t layer_mask{};        // layer bits the spawn probe may hit (the sea surfaces)
+    std::vector<BotSet> setOfBot;
+
+    // ---- From Init ----
+    engine::Handle<MonoPull> pull;
+    std::vector<NPCNode> objects_spawned;  // live spawned creatures, in spawn order
+    std::vector<NPCNode> all_inited_npc;   // every pooled creature object ever wired up
+    engine::Handle<engine::Transform> player;
+    static constexpr float _aux_height = 700.0f;  // units above the whale the probe starts
+    BotSet currentBotSet;                         // the set of the last accepted spawn point
+    std::map<int32_t, BotSet> botSetDictionary;   // surface layer -> set
+
+    // Called once by the game scene controller, after the pool, before anyone subscribes.
+    void Init();
+
+    void OnNPCDie(NPCBehaviour* sender);
+    void OnNPCEaten(Food* sender);
+    void OnNPCHitted(NPCBehaviour* sender);
+    void OnNPCDestroy(NPCBehaviour* sender);
+
+    std::vector<NPCBehaviour*> GetSpawnedObjects() const;
+
+    // A point over known sea deeper than 10 inside the ring, or none after 100 draws.
+    std::optional<engine::Vector3> GetRndSpawnPosition();
+    void Spawn();
+
+private:
+    engine::Routine cr_SpawnCD();
+    void Cull();
+    // Index into objects_spawned of the node holding `obj`, or -1.
+    int FindSpawned(const engine::GameObject* obj) const;
+    void TakeBack(size_t index);
+};
+
+}  // namespace pelagic

@@ -1,0 +1,29 @@
+#include "creatures/ConfineBot.h"
+
+#include "creatures/NPCBehaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "player/PlayerController.h"
+
+namespace pelagic {
+
+PEL_REGISTER_COMPONENT(ConfineBot)
+void ConfineBot::Reflect(engine::TypeBuilder<ConfineBot>& r) {
+    PEL_FIELD(r, canMoveWhenPlayerCloserThan);
+}
+
+void ConfineBot::Start() {
+    bot = gameObject()->GetComponent<NPCBehaviour>();
+    initialPosition = transform()->position();
+}
+
+void ConfineBot::Update() {
+    PlayerController* whale = PlayerController::instance.get();
+    const bool near =
+        whale != nullptr &&
+        (whale->position() - transform()->position()).magnitude() < canMoveWhenPlayerCloserThan;
+    if (!near)
+        transform()->SetPosition(initialPosition);
+}
+
+}  // namespace pelagic

@@ -1,0 +1,416 @@
+#include "creatures/NPCBehaviour.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/MainConroller.h"
+#include "core/MonoPull.h"
+#include "creatures/AnimationEventRef.h"
+#include "engine/anim/Animator.h"
+#include "engine/math/Color.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "player/PlayerController.h"
+#include "ui/HealthIndicator.h"
+#include "ui/InGamePopup.h"
+#include "ui/Sounder.h"
+#include "world/DayNightController.h"
+
+namespace pelagic {
+
+namespace {
+
+// Creatures keep this far below the surface while alive; a corpse floats up to kCorpseDepth.
+constexpr float kSurfaceGap = 5.0f;
+constexpr float kCorpseDepth = 1.0f;
+// Seconds between the hostile creature's range checks.
+constexpr float kRangeCheckPeriod = 0.6f;
+// The corpse rolls belly-up over kRollSeconds and is removed kRemoveSeconds after death.
+constexpr float kRollSeconds = 3.0f;
+constexpr float kRemoveSeconds = 5.0f;
+
+}  // namespace
+
+PEL_ENUM(NPCBehaviour::States, Idle, Walk, Agressive, Panic)
+
+PEL_REGISTER_COMPONENT(NPCBehaviour)
+void NPCBehaviour::Reflect(engine::TypeBuilder<NPCBehaviour>& r) {
+    r.Base<Food>();
+    PEL_FIELD(r, npc_type);
+    PEL_FIELD(r, coward);
+    PEL_FIELD(r, agressive);
+    PEL_FIELD(r, eatable_corpse);
+    PEL_FIELD(r, reward);
+    PEL_FIELD(r, dontDestroy);
+    PEL_FIELD(r, selfInitialize);
+    PEL_FIELD(r, block);
+    PEL_FIELD(r, mobility);
+    PEL_FIELD(r, rotation_speed);
+    PEL_FIELD(r, walk_speed);
+    PEL_FIELD(r, min_state_time);
+    PEL_FIELD(r, max_state_time);
+    PEL_FIELD(r, dash_speed);
+    PEL_FIELD(r, attack_cd);
+    PEL_FIELD(r, attack_range);
+    PEL_FIELD(r, calm_down_distance);
+    PEL_FIELD(r, dead_timer);
+    PEL_FIELD(r, damage);
+    PEL_FIELD(r, max_hp);
+    PEL_FIELD(r, distanceAgressive);
+    PEL_FIELD(r, anim);
+    PEL_FIELD(r, anim_ref);
+    PEL_FIELD(r, indicator);
+    PEL_FIELD(r, head);
+    PEL_FIELD(r, attack_snd);
+    PEL_FIELD(r, hit_snd);
+    PEL_FIELD(r, die_snd);
+    PEL_METHOD(r, Init);
+    PEL_METHOD(r, Attack);
+    PEL_METHOD(r, Death);
+    PEL_METHOD(r, ActivateAttackTrigger);
+    PEL_METHOD(r, ChangeBehaviour);
+}
+
+void NPCBehaviour::Awake() {
+    // The authored ranges are the day values; night doubles them from these.
+    defaultCalm_down_distance = calm_down_distance;
+    defaultDistanceAgressive = distanceAgressive;
+}
+
+void NPCBehaviour::OnEnable() {
+    if (selfInitialize)
+        Init();
+}
+
+void NPCBehaviour::Init() {
+    player = PlayerController::instance;
+    if (obj_interractable_type == InterractableType::Food || !anim_ref)
+        return;  // passive: no health, no behaviour, eaten like food
+
+    trans = transform();
+    hp = max_hp;
+    if (MainConroller* game = MainConroller::Instance.get()) {
+        if (engine::GameObject* water = game->Water())
+            waterLevel = water->transform()->position().y;
+    }
+    anim_ref->Init({AnimationEventRef::Action{engine::Delegate<>::Bind(this, &NPCBehaviour::Attack),
+                                              "Attack"}});
+
+    SetState(States::Idle);
+    Idle(true);
+    enable_to_eat = false;
+    if (selfInitialize) {
+        block = true;
+        return;
+    }
+
+    if (HealthIndicator* bar = indicator.get()) {
+        bar->Init();
+        bar->value(1.0f);
+        bar->Show();
+    }
+    StopAllCoroutines();
+    PEL_START_ROUTINE(cr_StateTimer);
+    PEL_START_ROUTINE(cr_CheckRange);
+
+    if (MainConroller* game = MainConroller::Instance.get()) {
+        if (DayNightController* cycle = game->dayNight_controller.get()) {
+            // A reused creature is initialised again: one subscription is enough.
+            cycle->DayPhaseChanged.Unsubscribe(this, &NPCBehaviour::ChangeBehaviour);
+            cycle->DayPhaseChanged.Subscribe(this, &NPCBehaviour::ChangeBehaviour);
+        }
+    }
+    ChangeBehaviour();
+}
+
+void NPCBehaviour::ChangeBehaviour() {
+    bool night = false;
+    if (MainConroller* game = MainConroller::Instance.get()) {
+        if (DayNightController* cycle = game->dayNight_controller.get())
+            night = cycle->currentPhase == DayPhase::Night;
+    }
+    const float factor = night ? 2.0f : 1.0f;
+    calm_down_distance = defaultCalm_down_distance * factor;
+    distanceAgressive = defaultDistanceAgressive * factor;
+}
+
+// ---- States ------------------------------------------------------------------------------------
+
+void NPCBehaviour::SetState(States val) {
+    if (hp <= 0)
+        return;
+    state = val;
+    switch (val) {
+        case States::Idle:
+            Idle(true);
+            Agrro(false);
+            speed = 0.0f;
+            if (!selfInitialize)
+                PEL_START_ROUTINE(cr_StateTimer);
+            break;
+        case States::Walk:
+            Idle(false);
+            Agrro(false);
+            speed = walk_speed;
+            SetRandomDirection();
+            PEL_START_ROUTINE(cr_StateTimer);
+            break;
+        case States::Agressive:
+            Agrro(true);
+            speed = dash_speed;
+            if (PlayerController* whale = player.get())
+                target = whale->transform();
+            PEL_STOP_ROUTINE(cr_StateTimer);
+            break;
+        case States::Panic:
+            Agrro(true);
+            speed = dash_speed;
+            SetRandomDirection();
+            block = false;
+            PEL_STOP_ROUTINE(cr_StateTimer);
+            break;
+    }
+}
+
+void NPCBehaviour::ToBattleState() {
+    if (!Provoked())
+        SetState(coward ? States::Panic : States::Agressive);
+}
+
+void NPCBehaviour::ToSimpleState() {
+    if (Provoked())
+        SetState(States::Idle);
+}
+
+void NPCBehaviour::SetRandomDirection() {
+    engine::Vector3 d = engine::Random::onUnitSphere();
+    d.y = 0.0f;
+    direction = d;
+    const engine::Vector3 euler = engine::Quaternion::LookRotation(direction).eulerAngles();
+    target_rotation = engine::Quaternion::Euler(0.0f, euler.y, 0.0f);
+    has_heading_ = true;
+}
+
+engine::Routine NPCBehaviour::cr_StateTimer() {
+    co_await engine::WaitForSeconds{engine::Random::Range(min_state_time, max_state_time)};
+    SetState(engine::Random::value() < mobility ? States::Walk : States::Idle);
+}
+
+engine::Routine NPCBehaviour::cr_CheckRange() {
+    while (true) {
+        if (Agrro()) {
+            const float d = DistanceToPlayer();
+            if (state == States::Agressive)
+                AttackRange(d < attack_range);
+            if (d > calm_down_distance)
+                SetState(States::Idle);
+        }
+        co_await engine::WaitForSeconds{kRangeCheckPeriod};
+    }
+}
+
+// ---- Movement ----------------------------------------------------------------------------------
+
+void NPCBehaviour::FixedUpdate() {
+    if (hp <= 0)
+        return;
+    const float dt = engine::Time::fixedDeltaTime;
+    if (selfInitialize) {
+        if (!block)
+            SimpleMove(dt);
+        return;
+    }
+    if (PlayerController* whale = player.get()) {
+        sqrMagnitudeToPlayer = (transform()->position() - whale->position()).sqrMagnitude();
+        if (agressive && sqrMagnitudeToPlayer < distanceAgressive && !Provoked())
+            SetState(coward ? States::Panic : States::Agressive);
+    }
+    if (state == States::Agressive)
+        BattleMove(dt);
+    else
+        SimpleMove(dt);
+}
+
+void NPCBehaviour::Turn(float dt) {
+    if (!has_heading_)
+        return;  // nothing chosen yet: keep the authored facing
+    engine::Transform* t = transform();
+    t->SetRotation(engine::Quaternion::Slerp(t->rotation(), target_rotation, dt * rotation_speed));
+}
+
+void NPCBehaviour::KeepUnderSurface() {
+    engine::Transform* t = transform();
+    engine::Vector3 p = t->position();
+    if (p.y > waterLevel - kSurfaceGap) {
+        p.y = waterLevel - kSurfaceGap;
+        t->SetPosition(p);
+    }
+}
+
+void NPCBehaviour::SimpleMove(float dt) {
+    Turn(dt);
+    engine::Transform* t = transform();
+    t->SetPosition(t->position() + t->forward() * (speed * dt));
+    KeepUnderSurface();
+}
+
+void NPCBehaviour::BattleMove(float dt) {
+    engine::Transform* t = transform();
+    if (engine::Transform* chased = target.get()) {
+        const engine::Vector3 to = chased->position() - t->position();
+        if (to.sqrMagnitude() > 0.0f) {
+            target_rotation = engine::Quaternion::LookRotation(to);
+            has_heading_ = true;
+        }
+    }
+    Turn(dt);
+    if (!AttackRange())
+        t->SetPosition(t->position() + t->forward() * (dash_speed * dt));
+    KeepUnderSurface();
+}
+
+float NPCBehaviour::DistanceToPlayer() const {
+    PlayerController* whale = player.get();
+    if (whale == nullptr)
+        return 0.0f;
+    const engine::Transform* from = head ? head.get() : transform();
+    return (from->position() - whale->position()).magnitude();
+}
+
+// ---- Attack ------------------------------------------------------------------------------------
+
+void NPCBehaviour::Attack() {
+    PEL_START_ROUTINE(cr_AttackCD);
+    if (PlayerController* whale = player.get())
+        whale->TakeDamege(damage, this);
+    if (!attack_snd.empty()) {
+        if (Sounder* s = Sounder::Instance.get())
+            s->Play(attack_snd);
+    }
+}
+
+engine::Routine NPCBehaviour::cr_AttackCD() {
+    co_await engine::WaitForSeconds{attack_cd};
+    ActivateAttackTrigger();
+}
+
+void NPCBehaviour::ActivateAttackTrigger() {
+    if (engine::Animator* a = anim.get())
+        a->SetTrigger("AttackEnable");
+}
+
+// ---- Damage and death --------------------------------------------------------------------------
+
+void NPCBehaviour::TakeDamage(int32_t amount) {
+    if (hp <= 0)
+        return;
+    hp = std::clamp(hp - amount, 0, hp);
+
+    if (!selfInitialize) {
+        MonoPull* pool = MonoPull::Instance.get();
+        engine::GameObject* obj = pool != nullptr ? pool->Pop("Popup") : nullptr;
+        InGamePopup* popup = obj != nullptr ? obj->GetComponent<InGamePopup>() : nullptr;
+        if (popup != nullptr) {
+            const engine::Transform* at = head ? head.get() : transform();
+            popup->Show(at->position(), engine::Color::red, "-" + std::to_string(amount), 0.0f);
+            engine::Transform* pt = popup->transform();
+            pt->SetPosition(pt->position() + at->right() * 2.0f + at->up() * 2.0f -
+                            at->forward() * 2.0f);
+        }
+    }
+
+    if (hp == 0) {
+        StopAllCoroutines();
+        PEL_START_ROUTINE(cr_Die);
+        return;
+    }
+
+    OnHit.Raise(this);
+    if (!hit_snd.empty()) {
+        if (Sounder* s = Sounder::Instance.get())
+            s->Play(hit_snd);
+    }
+    if (!selfInitialize) {
+        if (HealthIndicator* bar = indicator.get())
+            bar->value(static_cast<float>(hp) / static_cast<float>(max_hp));
+    }
+    ToBattleState();
+}
+
+void NPCBehaviour::SetRoll(float degrees) {
+    engine::Transform* t = transform();
+    const engine::Vector3 e = t->rotation().eulerAngles();
+    t->SetRotation(engine::Quaternion::Euler(e.x, e.y, degrees));
+}
+
+engine::Routine NPCBehaviour::cr_Die() {
+    if (HealthIndicator* bar = indicator.get())
+        bar->value(0.0f);
+    if (engine::Animator* a = anim.get())
+        a->Play("Death");
+    if (HealthIndicator* bar = indicator.get())
+        bar->Hide();
+    if (eatable_corpse)
+        enable_to_eat = true;
+    OnDeath.Raise(this);
+    SetRoll(180.0f);
+
+    float t = 0.0f;
+    float r = 0.0f;
+    while (t < dead_timer) {
+        co_await engine::NextFrame{};
+        const float dt = engine::Time::deltaTime;
+        t += dt;
+        engine::Transform* body = transform();
+        const engine::Vector3 p = body->position();
+        if (p.y < waterLevel - kCorpseDepth)
+            body->SetPosition(p + engine::Vector3(0.0f, dt, 0.0f));
+        if (r < kRollSeconds) {
+            r += dt;
+            SetRoll(180.0f * r / kRollSeconds);
+        }
+        if (t > kRemoveSeconds)
+            engine::Scene::Get().Destroy(gameObject());
+    }
+}
+
+void NPCBehaviour::Death() {
+    OnDestroy.Raise(this);
+}
+
+// ---- Animator flags ----------------------------------------------------------------------------
+
+void NPCBehaviour::Idle(bool v) {
+    if (engine::Animator* a = anim.get())
+        a->SetBool("Idle", v);
+}
+
+bool NPCBehaviour::Agrro() const {
+    if (engine::Animator* a = anim.get(); a != nullptr && a->hasController())
+        return a->GetBool("Agrro");
+    return agrro_;
+}
+
+void NPCBehaviour::Agrro(bool v) {
+    agrro_ = v;
+    if (engine::Animator* a = anim.get())
+        a->SetBool("Agrro", v);
+}
+
+bool NPCBehaviour::AttackRange() const {
+    if (engine::Animator* a = anim.get(); a != nullptr && a->hasController())
+        return a->GetBool("AttackRange");
+    return attack_range_;
+}
+
+void NPCBehaviour::AttackRange(bool v) {
+    attack_range_ = v;
+    if (engine::Animator* a = anim.get())
+        a->SetBool("AttackRange", v);
+}
+
+}  // namespace pelagic

@@ -1,0 +1,149 @@
+// A sea creature the whale can fight: its health, a four-state behaviour (idle, walk, hostile,
+// panic), swimming under the surface once per physics step, its bite on the whale through the
+// attack animation, the damage it takes, and its death: it rolls belly-up and floats toward
+// the surface. Its corpse can be eaten. Spawned creatures are initialised by the population
+// controller; a few stand in the scene and initialise themselves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "creatures/NPCType.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Handle.h"
+#include "items/Food.h"
+#include "player/IEnemy.h"
+
+namespace engine {
+class Animator;
+class Transform;
+}  // namespace engine
+
+namespace pelagic {
+
+class AnimationEventRef;
+class HealthIndicator;
+class PlayerController;
+
+class NPCBehaviour : public Food, public IEnemy {
+    PEL_COMPONENT(NPCBehaviour)
+public:
+    enum class States : int32_t {
+        Idle = 0,
+        Walk = 1,
+        Agressive = 2,
+        Panic = 3,
+    };
+
+    // Raised once, with this creature, when its health reaches 0.
+    engine::Event<NPCBehaviour*> OnDeath;
+    // Raised by Death(): asks whoever placed the creature to take it away.
+    engine::Event<NPCBehaviour*> OnDestroy;
+    // Raised when the creature takes damage and survives.
+    engine::Event<NPCBehaviour*> OnHit;
+
+    // ---- Scene-set, per template ----
+    NPCType npc_type{};
+    bool coward{};     // provoked, it flees (Panic) instead of fighting (Agressive)
+    bool agressive{};  // turns hostile on sight, within distanceAgressive
+    bool eatable_corpse = true;
+    int32_t reward{};        // gold paid for a kill
+    bool dontDestroy{};      // never culled by the population controller's distance check
+    bool selfInitialize{};   // placed in the scene: initialises itself when enabled, stays still
+                             // until it first panics, shows no damage numbers or health bar
+    bool block{};            // a self-initialised creature does not move while set
+    float mobility{};        // 0..1: chance that an idle or walk period is followed by walking
+    float rotation_speed{};  // per second: turn factor per physics step is step x this
+    float walk_speed{};      // units/s forward while walking
+    float min_state_time{};  // s, shortest idle or walk period
+    float max_state_time{};  // s, longest idle or walk period
+    float dash_speed{};      // units/s forward while hostile or panicking
+    float attack_cd{};       // s after an attack before the next one is allowed
+    float attack_range{};    // units, head to whale: a hostile creature stops and attacks within
+    float calm_down_distance{};  // units, head to whale: farther calms it; doubled at night
+    float dead_timer{};          // s the death sequence runs; above 5 the corpse is removed
+    int32_t damage{};            // health points one attack takes from the whale
+    int32_t max_hp{};
+    float distanceAgressive{};  // SQUARED units: sight of an agressive creature; doubled at night
+    engine::Handle<engine::Animator> anim;
+    engine::Handle<AnimationEventRef> anim_ref;  // none makes the creature passive
+    engine::Handle<HealthIndicator> indicator;
+    engine::Handle<engine::Transform> head;  // distance checks and damage numbers
+    std::string attack_snd;                  // clip names; empty is silent
+    std::string hit_snd;
+    std::string die_snd;  // authored, never played
+
+    // ---- Run-time state, from Init and play ----
+    engine::Handle<PlayerController> player;
+    engine::Handle<engine::Transform> trans;
+    engine::Handle<engine::Transform> target;  // the chased whale in Agressive
+    States state{};
+    float speed{};  // units/s of the plain movement
+    engine::Quaternion target_rotation;
+    engine::Vector3 direction;          // last random horizontal heading
+    float sqrMagnitudeToPlayer{};       // squared units, refreshed every physics step
+    float defaultCalm_down_distance{};  // the authored (day) values of the two ranges
+    float defaultDistanceAgressive{};
+    float waterLevel{};  // world height of the water surface
+    int32_t hp{};
+
+    // Prepares the creature for play; resets a reused one fully.
+    virtual void Init();
+    void SetState(States val);
+    void ToBattleState();
+    void ToSimpleState();
+    void TakeDamage(int32_t damage) override;
+    // One bite on the whale; the attack animation reaches it through the relay.
+    virtual void Attack();
+    // Asks for removal (raises OnDestroy); does not kill.
+    void Death();
+    void ActivateAttackTrigger();
+    // Re-reads both ranges for the current day phase.
+    void ChangeBehaviour();
+    void SetRandomDirection();
+
+    float DistanceToPlayer() const;
+    bool Dead() const { return hp <= 0; }
+    int32_t HP() const { return hp; }
+    void HP(int32_t v) { hp = v; }
+    InterractableType interractale_type() const override {
+        return enable_to_eat ? InterractableType::Food : InterractableType::Enemy;
+    }
+
+    // The animator flags the behaviour drives.
+    void Idle(bool v);
+    void Walk(bool v) { Idle(!v); }
+    bool Agrro() const;
+    void Agrro(bool v);
+    bool AttackRange() const;
+    void AttackRange(bool v);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void FixedUpdate() override;
+
+    void SimpleMove(float dt);
+    void BattleMove(float dt);
+    void Turn(float dt);
+    void KeepUnderSurface();
+
+private:
+    engine::Routine cr_StateTimer();
+    engine::Routine cr_CheckRange();
+    engine::Routine cr_AttackCD();
+    engine::Routine cr_Die();
+
+    bool Provoked() const { return state == States::Agressive || state == States::Panic; }
+    void SetRoll(float degrees);
+
+    bool has_heading_ = false;  // a target heading has been chosen at least once
+    // Mirrors of the animator flags, for creatures without an animator.
+    bool agrro_ = false;
+    bool attack_range_ = false;
+};
+
+}  // namespace pelagic

@@ -1,0 +1,27 @@
+#include "creatures/NPCDontMove.h"
+
+#include "engine/scene/Transform.h"
+#include "player/PlayerController.h"
+
+namespace pelagic {
+
+PEL_REGISTER_COMPONENT(NPCDontMove)
+void NPCDontMove::Reflect(engine::TypeBuilder<NPCDontMove>& r) {
+    PEL_FIELD(r, canMoveWhenPlayerCloserThan);
+}
+
+bool NPCDontMove::PlayerIsNear(float radius) const {
+    PlayerController* whale = PlayerController::instance.get();
+    return whale != nullptr && (whale->position() - transform()->position()).magnitude() < radius;
+}
+
+void NPCDontMove::Start() {
+    initialPosition = transform()->position();
+}
+
+void NPCDontMove::Update() {
+    if (!PlayerIsNear(canMoveWhenPlayerCloserThan))
+        transform()->SetPosition(initialPosition);
+}
+
+}  // namespace pelagic

@@ -1,0 +1,44 @@
+#include "creatures/NPCRegeneration.h"
+
+#include "creatures/NPCBehaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "player/PlayerController.h"
+
+namespace pelagic {
+
+PEL_REGISTER_COMPONENT(NPCRegeneration)
+void NPCRegeneration::Reflect(engine::TypeBuilder<NPCRegeneration>& r) {
+    PEL_FIELD(r, timeForRegeneration);
+    PEL_FIELD(r, regenerateIfPlayerFarThen);
+    PEL_FIELD(r, deltaDistanceForRegen);
+}
+
+void NPCRegeneration::Start() {
+    initialPosition = transform()->position();
+    initialRotation = transform()->rotation();
+    PEL_START_ROUTINE(cr_Regenerate);
+}
+
+engine::Routine NPCRegeneration::cr_Regenerate() {
+    while (true) {
+        co_await engine::WaitForSeconds{timeForRegeneration};
+        engine::Transform* t = transform();
+        const engine::Vector3 here = t->position();
+        PlayerController* whale = PlayerController::instance.get();
+        const bool moved = (here - initialPosition).magnitude() > deltaDistanceForRegen;
+        const bool whale_far =
+            whale == nullptr || (whale->position() - here).magnitude() > regenerateIfPlayerFarThen;
+        if (!moved || !whale_far)
+            continue;
+        if (NPCBehaviour* npc = gameObject()->GetComponent<NPCBehaviour>()) {
+            npc->block = true;
+            npc->hp = npc->max_hp;
+            npc->SetState(NPCBehaviour::States::Idle);
+        }
+        t->SetPosition(initialPosition);
+        t->SetRotation(initialRotation);
+    }
+}
+
+}  // namespace pelagic

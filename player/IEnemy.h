@@ -1,0 +1,17 @@
+// What the whale's bite needs of a creature it fights: a way to take the damage. Creatures that
+// can be bitten implement it next to IInterractable (reporting the kind Enemy while alive), so
+// the whale's attack reaches them without knowing their behaviour.
+#pragma once
+
+#include <cstdint>
+
+namespace pelagic {
+
+class IEnemy {
+public:
+    virtual ~IEnemy() = default;
+    // One bite or strike of `amount` health points.
+    virtual void TakeDamage(int32_t amount) = 0;
+};
+
+}  // namespace pelagic

@@ -1,0 +1,17 @@
+// A bed: while it is in the whale's reach the sleep button shows, and sleeping there refills the
+// whale and moves the day on.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "player/IInterractable.h"
+
+namespace pelagic {
+
+class PlaceToSleep final : public engine::Component, public IInterractable {
+    PEL_COMPONENT(PlaceToSleep)
+public:
+    InterractableType interractale_type() const override { return InterractableType::PlaceToSleep; }
+    engine::Component* GetMB() override { return this; }
+};
+
+}  // namespace pelagic

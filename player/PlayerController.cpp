@@ -1,0 +1,661 @@
+#include "player/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/MainConroller.h"
+#include "core/StaticData.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/DevBuild.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "monetisation/VexAdsManager.h"
+#include "player/CD_Button.h"
+#include "player/HeigthSlider.h"
+#include "player/IEnemy.h"
+#include "player/InterractableSercher.h"
+#include "player/TransformCurves.h"
+#include "ui/DamagePopup.h"
+#include "ui/Indicator.h"
+#include "ui/PopupInfo.h"
+#include "ui/Sounder.h"
+#include "world/DayNightController.h"
+
+namespace pelagic {
+
+using engine::Vector3;
+
+PEL_REGISTER_COMPONENT(PlayerController)
+void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& r) {
+    PEL_FIELD(r, trans);
+    PEL_FIELD(r, rb);
+    PEL_FIELD(r, anim);
+    PEL_FIELD(r, camera);
+    PEL_FIELD(r, base_speed);
+    PEL_FIELD(r, back_speed);
+    PEL_FIELD(r, rotation_speed);
+    PEL_FIELD(r, speed_multipler);
+    PEL_FIELD(r, dash_multipler);
+    PEL_FIELD(r, dash_time);
+    PEL_FIELD(r, jump_curves);
+    PEL_FIELD(r, jump_energy_price);
+    PEL_FIELD(r, dash_energy_price);
+    PEL_FIELD(r, attack_energy_price);
+    PEL_FIELD(r, damage);
+    PEL_FIELD(r, jump_cd);
+    PEL_FIELD(r, attack_cd);
+    PEL_FIELD(r, dash_cd);
+    PEL_FIELD(r, jump_button);
+    PEL_FIELD(r, attack_button);
+    PEL_FIELD(r, dash_button);
+    PEL_FIELD(r, depthController);
+    PEL_FIELD(r, step_snd);
+    PEL_FIELD(r, attack_snd);
+    PEL_FIELD(r, jump_snd);
+    PEL_FIELD(r, waterLevel);
+    PEL_FIELD(r, joystic_value);
+    PEL_FIELD(r, motion_speed);
+    PEL_FIELD(r, jumping);
+    PEL_FIELD(r, motionBlock);
+    PEL_FIELD(r, normal_energy_consume_time);
+    PEL_FIELD(r, energy_refill_time);
+    PEL_FIELD(r, hunger_consume_time);
+    PEL_FIELD(r, water_consume_time);
+    PEL_FIELD(r, out_of_food_damage);
+    PEL_FIELD(r, damage_popup);
+    PEL_FIELD(r, hp_indicator);
+    PEL_FIELD(r, enrg_indicator);
+    PEL_FIELD(r, hunger_indicator);
+    PEL_FIELD(r, water_indicator);
+    PEL_FIELD(r, ressurectionButton);
+    PEL_FIELD(r, ressurectionPopup);
+    PEL_FIELD(r, canRessurect);
+    PEL_FIELD(r, hunger_info_popup_enable);
+    PEL_FIELD(r, health_info_popup_enable);
+    PEL_FIELD(r, inter_serch);
+    PEL_FIELD(r, btn_sleep_image);
+    PEL_FIELD(r, btn_eat_image);
+    PEL_FIELD(r, btn_ally_image);
+    PEL_FIELD(r, btn_take_image);
+    PEL_FIELD(r, btn_talk_image);
+    PEL_FIELD(r, btn_give_image);
+    PEL_FIELD(r, btn_give_image_icon);
+    PEL_METHOD(r, Jump);
+    PEL_METHOD(r, Dash);
+    PEL_METHOD(r, Attack);
+    PEL_METHOD(r, SetSpeedOfAnimation);
+    PEL_METHOD(r, Death);
+    PEL_METHOD(r, Ressurection);
+    PEL_METHOD(r, RefillStats);
+    PEL_METHOD(r, OnButtonSleepClicked);
+    PEL_METHOD(r, Sleep);
+    PEL_METHOD(r, StatIncreased);
+    PEL_METHOD(r, HealthWarningTimer);
+    PEL_METHOD(r, HungerWarningTimer);
+}
+
+// ---- Set-up --------------------------------------------------------------------------------
+
+void PlayerController::Init() {
+    instance = this;
+    trans = transform();
+    rb = GetComponent<engine::Rigidbody>();
+    if (engine::Image* give = btn_give_image.get()) {
+        engine::Transform* button = give->transform();
+        if (button->childCount() > 1)
+            btn_give_image_icon = button->GetChild(1)->gameObject()->GetComponent<engine::Image>();
+    }
+    linked_ojects.clear();
+    indicators = {{StatType::health, hp_indicator},
+                  {StatType::energy, enrg_indicator},
+                  {StatType::hunger, hunger_indicator},
+                  {StatType::water, water_indicator}};
+    stats = std::make_unique<PlayerStats>(
+        StaticData::GetStatValue(StatType::health), StaticData::GetStatValue(StatType::energy),
+        StaticData::GetStatValue(StatType::hunger), StaticData::GetStatValue(StatType::water));
+    stats->OnValueChanged.Subscribe(this, &PlayerController::UpdateIndicator);
+    stats->OnValueChanged.Subscribe(this, &PlayerController::DeathCheck);
+    if (InterractableSercher* reach = inter_serch.get()) {
+        reach->Init(
+            engine::Delegate<IInterractable*>::Bind(this, &PlayerController::Interractable_Enter),
+            engine::Delegate<IInterractable*>::Bind(this, &PlayerController::Interractable_Exit));
+    }
+    // The survival routines decide at once whether the whale is at the surface, before the
+    // first frame's start would take the surface height.
+    if (MainConroller* game = MainConroller::Instance.get()) {
+        if (engine::GameObject* water = game->Water())
+            waterLevel = water->transform()->position().y;
+    }
+    start_position_ = transform()->position();
+    start_rotation_ = transform()->rotation();
+    PEL_START_ROUTINE(cr_EnergyConsume);
+    PEL_START_ROUTINE(cr_HungerConsume);
+    PEL_START_ROUTINE(cr_WaterConsume);
+    PEL_START_ROUTINE(cr_HungerWarning);
+    PEL_START_ROUTINE(cr_HealthWarning);
+    if (CD_Button* b = jump_button.get())
+        b->Init(jump_cd);
+    if (CD_Button* b = attack_button.get())
+        b->Init(attack_cd);
+    if (CD_Button* b = dash_button.get())
+        b->Init(dash_cd);
+    // TODO(player interactions issue): subscribe to the population's death callback, so that a
+    // creature dying in reach with an edible corpse is offered as food.
+    if (engine::DevBuild::IsDevelopment())
+        PEL_START_ROUTINE(cr_DevReport);
+}
+
+void PlayerController::Start() {
+    // TODO(dialogs issue): subscribe to the dialog presenter's dialog-finished callback.
+    // TODO(inventory issue): subscribe to the inventory's item-removed callback.
+    if (MainConroller* game = MainConroller::Instance.get()) {
+        if (engine::GameObject* water = game->Water())
+            waterLevel = water->transform()->position().y;
+    }
+    motionBlock = false;
+}
+
+Vector3 PlayerController::position() const {
+    return transform()->position();
+}
+
+bool PlayerController::AboveWater() const {
+    return position().y > waterLevel;
+}
+
+bool PlayerController::OnSurface() const {
+    return position().y >= waterLevel - 0.5f;
+}
+
+// ---- Every frame and every physics step ------------------------------------------------------
+
+void PlayerController::Update() {
+    if (!stats)
+        return;  // not initialised: a scene without the game scene controller
+    GateButton(dash_button.get(), dash_energy_price);
+    GateButton(jump_button.get(), jump_energy_price);
+    GateButton(attack_button.get(), attack_energy_price);
+    if (engine::Time::timeScale == 0.0f) {
+        if (engine::AudioSource* s = step_snd.get())
+            s->mute = true;
+    }
+    joystic_value = {engine::Input::GetAxis("Horizontal"), engine::Input::GetAxis("Vertical")};
+    Rotation(engine::Time::deltaTime);
+}
+
+void PlayerController::GateButton(CD_Button* button, int32_t energy_price) {
+    if (button == nullptr)
+        return;
+    engine::Button* b = button->button.get();
+    if (b == nullptr)
+        return;
+    if (stats->GetCurrentValue(StatType::energy) < energy_price) {
+        b->interactable = false;
+    } else if (!button->buttonReset) {
+        b->interactable = true;
+    }
+}
+
+void PlayerController::Rotation(float dt) {
+    if (AboveWater())
+        return;
+    const float x = joystic_value.x;
+    if (x == 0.0f || std::abs(x) <= 0.5f)
+        return;
+    // Half the stick is a dead zone; beyond it the turn grows with the square of the deflection.
+    const float a = x > 0.5f ? x - 0.5f : x + 0.5f;
+    transform()->Rotate(Vector3::up, std::abs(a) * a * rotation_speed * dt * 2.5f,
+                        engine::Space::World);
+}
+
+void PlayerController::FixedUpdate() {
+    Motion(engine::Time::fixedDeltaTime);
+}
+
+void PlayerController::Motion(float dt) {
+    if (jumping)
+        return;
+    engine::Transform* t = transform();
+    engine::Animator* animator = anim.get();
+    const float v = joystic_value.y;
+    Vector3 pos = t->position();
+    motion_speed = 0.0f;
+    // The surface is a ceiling: no swimming forward above it, no rising through it.
+    if (v > 0.2f && !(pos.y > waterLevel)) {
+        motion_speed = v * base_speed * speed_multipler;
+        if (animator != nullptr)
+            animator->SetFloat("Reverse", 1.0f);
+    }
+    if (v < -0.2f) {
+        motion_speed = v * back_speed;
+        if (animator != nullptr)
+            animator->SetFloat("Reverse", -1.0f);
+    }
+    const HeigthSlider* slider = depthController.get();
+    float rate = base_speed * (slider != nullptr ? slider->value() : 0.0f) * speed_multipler;
+    if (rate > 0.0f && pos.y >= waterLevel)
+        rate = 0.0f;
+    if (engine::AudioSource* s = step_snd.get())
+        s->mute = motion_speed == 0.0f;
+    pos.y = std::clamp(pos.y + rate * dt, -100.0f, waterLevel);
+    t->SetPosition(pos);
+    t->Translate(Vector3::forward * (motion_speed * dt), engine::Space::Self);
+    if (animator != nullptr) {
+        animator->SetBool("Moving", joystic_value.x != 0.0f || joystic_value.y != 0.0f);
+        float speed = std::clamp(motion_speed / base_speed * 1.2f, 0.9f, 2.0f);
+        if (animator->GetCurrentAnimatorStateInfo(0).IsName("Attack1"))
+            speed = 1.0f;
+        animator->SetFloat("Speed", speed);
+    }
+}
+
+// Both of the body's collision reports in one: above the water the jump is blocked and falls;
+// during a jump control goes back to normal motion while the jump runs on.
+void PlayerController::OnCollisionEnter(const engine::Collision&) {
+    if (AboveWater())
+        motionBlock = true;
+    if (jumping)
+        jumping = false;
+}
+
+// ---- Jump, dash, attack --------------------------------------------------------------------
+
+void PlayerController::Jump() {
+    if (!stats)
+        return;
+    const float y = position().y;
+    if (y < waterLevel - 2.5f || y > waterLevel)
+        return;
+    if (Sounder* s = Sounder::Instance.get())
+        s->Play(jump_snd);
+    PEL_START_ROUTINE(cr_Jump);
+}
+
+engine::Routine PlayerController::cr_Jump() {
+    // Through the indexer, so the price stops at 0 when energy is short.
+    (*stats)[StatType::energy] = stats->GetCurrentValue(StatType::energy) - jump_energy_price;
+    jumping = true;
+    float t = 0.0f;
+    const Vector3 take_off = transform()->eulerAngles();
+    const TransformCurves* curves = jump_curves.get();
+    const float duration = curves != nullptr ? curves->time : 0.0f;
+    while (t < duration) {
+        co_await engine::NextFrame{};
+        const float dt = engine::Time::deltaTime;
+        t += dt;
+        if (motionBlock) {
+            // It hit something above the water: the body falls and tumbles for the rest of it.
+            if (engine::Rigidbody* body = rb.get()) {
+                body->useGravity = true;
+                body->constraints = engine::RigidbodyConstraints::None;
+            }
+            continue;
+        }
+        curves = jump_curves.get();
+        if (curves == nullptr)
+            break;
+        const float n = t / duration;
+        engine::Transform* tr = transform();
+        tr->Translate(curves->GetPosition(n) * dt, engine::Space::Self);
+        tr->SetEulerAngles(take_off + curves->GetRotation(n));
+    }
+    transform()->SetEulerAngles(take_off);
+    if (engine::Rigidbody* body = rb.get()) {
+        body->useGravity = false;
+        body->constraints = engine::RigidbodyConstraints::FreezeRotation;
+        // A fall under gravity would otherwise carry on for ever once gravity is off again.
+        body->velocity = Vector3::zero;
+        body->angularVelocity = Vector3::zero;
+    }
+    motionBlock = false;
+    if (AboveWater()) {
+        // Stranded: normal motion stays off and the whale dies.
+        Invoke("Death", 2.0f);
+    } else {
+        jumping = false;
+    }
+}
+
+void PlayerController::Dash() {
+    if (!stats)
+        return;
+    if (stats->GetCurrentValue(StatType::energy) < dash_energy_price)
+        return;
+    (*stats)[StatType::energy] = stats->GetCurrentValue(StatType::energy) - dash_energy_price;
+    PEL_START_ROUTINE(cr_DashCD);
+}
+
+// A dash started during another remembers the raised factor and puts that back at its end.
+engine::Routine PlayerController::cr_DashCD() {
+    const float remembered = speed_multipler;
+    speed_multipler = dash_multipler;
+    co_await engine::WaitForSeconds{dash_time};
+    speed_multipler = remembered;
+}
+
+void PlayerController::Attack() {
+    IInterractable* target = nullptr;
+    for (auto it = linked_ojects.rbegin(); it != linked_ojects.rend(); ++it) {
+        IInterractable* thing = it->get();
+        if (thing != nullptr && thing->interractale_type() == InterractableType::Enemy) {
+            target = thing;
+            break;
+        }
+    }
+    // The bite shows and sounds also when it meets nothing.
+    if (engine::Animator* a = anim.get())
+        a->SetTrigger("Attack");
+    if (Sounder* s = Sounder::Instance.get())
+        s->Play(attack_snd);
+    auto* enemy = dynamic_cast<IEnemy*>(target);
+    if (enemy == nullptr)
+        return;
+    int32_t bite = damage;
+    // Critical bites from level 21 on: one in five does double damage.
+    if (StaticData::PlayerLevel > 20 && engine::Random::Value01Exclusive() < 0.2f)
+        bite *= 2;
+    enemy->TakeDamage(bite);
+    OnAttackEnemy.Raise(enemy);
+}
+
+// ---- Survival ------------------------------------------------------------------------------
+
+engine::Routine PlayerController::cr_EnergyConsume() {
+    // One accumulator: time beyond a threshold is dropped at each step.
+    float t = 0.0f;
+    while (true) {
+        co_await engine::NextFrame{};
+        t += engine::Time::deltaTime;
+        if (motion_speed == 0.0f) {
+            if (t > energy_refill_time) {
+                stats->Incriment(StatType::energy);
+                t = 0.0f;
+            }
+        } else if (t > normal_energy_consume_time / (std::abs(motion_speed) / base_speed)) {
+            stats->Decriment(StatType::energy);
+            t = 0.0f;
+        }
+    }
+}
+
+engine::Routine PlayerController::cr_HungerConsume() {
+    while (true) {
+        co_await engine::WaitForSeconds{hunger_consume_time};
+        if (stats->GetCurrentValue(StatType::hunger) > 0) {
+            stats->Decriment(StatType::hunger);
+            if (Indicator* bar = hunger_indicator.get())
+                bar->Panic(false);
+        } else {
+            // Starving hurts also during a dialog.
+            stats->AddValue(StatType::health, -out_of_food_damage);
+            if (Indicator* bar = hunger_indicator.get())
+                bar->Panic(true);
+        }
+    }
+}
+
+engine::Routine PlayerController::cr_WaterConsume() {
+    while (true) {
+        // Decided before the wait, applied after it.
+        const bool surface = OnSurface();
+        const bool low = stats->GetCurrentValue(StatType::water) < 20;
+        co_await engine::WaitForSeconds{surface ? 0.1f : water_consume_time};
+        if (Indicator* bar = water_indicator.get())
+            bar->Panic(low);
+        if (low) {
+            if (DamagePopup* flash = damage_popup.get())
+                flash->Show();
+        }
+        stats->AddValue(StatType::water, surface ? out_of_food_damage : -1);
+        if (stats->GetCurrentValue(StatType::water) == 0)
+            Death();
+    }
+}
+
+engine::Routine PlayerController::cr_HealthWarning() {
+    while (true) {
+        const float max = static_cast<float>(stats->GetMaxValue(StatType::health));
+        const float current = static_cast<float>(stats->GetCurrentValue(StatType::health));
+        if (health_info_popup_enable && max / 5.0f > current) {
+            if (MainConroller* game = MainConroller::Instance.get()) {
+                if (PopupInfo* popup = game->popup.get())
+                    popup->Show(kHealthWarningText);
+            }
+            health_info_popup_enable = false;
+            Invoke("HealthWarningTimer", 60.0f);
+        }
+        co_await engine::WaitForSeconds{1.0f};
+    }
+}
+
+engine::Routine PlayerController::cr_HungerWarning() {
+    while (true) {
+        const float max = static_cast<float>(stats->GetMaxValue(StatType::hunger));
+        const float current = static_cast<float>(stats->GetCurrentValue(StatType::hunger));
+        if (hunger_info_popup_enable && max / 7.0f > current) {
+            if (MainConroller* game = MainConroller::Instance.get()) {
+                if (PopupInfo* popup = game->popup.get())
+                    popup->Show(kHungerWarningText);
+            }
+            hunger_info_popup_enable = false;
+            Invoke("HungerWarningTimer", 60.0f);
+        }
+        co_await engine::WaitForSeconds{1.0f};
+    }
+}
+
+void PlayerController::HealthWarningTimer() {
+    health_info_popup_enable = true;
+}
+
+void PlayerController::HungerWarningTimer() {
+    hunger_info_popup_enable = true;
+}
+
+void PlayerController::UpdateIndicator(StatType type, int32_t val) {
+    auto it = indicators.find(type);
+    if (it == indicators.end())
+        return;
+    Indicator* bar = it->second.get();
+    const int32_t max = stats->GetMaxValue(type);
+    if (bar != nullptr && max > 0)
+        bar->Value(static_cast<float>(val) / static_cast<float>(max));
+}
+
+void PlayerController::DeathCheck(StatType type, int32_t val) {
+    if (type == StatType::health && val <= 0)
+        Death();
+}
+
+void PlayerController::TakeDamege(int32_t dmg, IEnemy* sender) {
+    if (!stats)
+        return;
+    if (!PlayerInDialog())
+        (*stats)[StatType::health] = stats->GetCurrentValue(StatType::health) - dmg;
+    if (stats->GetCurrentValue(StatType::health) <= 0)
+        Death();
+    // Allies turn on the attacker.
+    if (sender != nullptr)
+        OnAttackEnemy.Raise(sender);
+    if (DamagePopup* flash = damage_popup.get())
+        flash->Show();
+}
+
+void PlayerController::Death() {
+    if (engine::AudioSource* s = step_snd.get())
+        s->mute = true;
+    if (MainConroller* game = MainConroller::Instance.get()) {
+        if (engine::GameObject* screen = game->lose_screen.get())
+            screen->SetActive(true);
+        game->Pause();
+    } else {
+        engine::Time::timeScale = 0.0f;
+    }
+    if (engine::Button* b = ressurectionButton.get())
+        b->interactable = true;
+    if (StaticData::GoldCurrent < 5 || StaticData::ExperienceWhole() <= 4) {
+        canRessurect = false;
+        RequestInterstitial();
+    } else {
+        canRessurect = true;
+    }
+}
+
+void PlayerController::Ressurection() {
+    if (!stats)
+        return;
+    if (!canRessurect) {
+        // The game is paused: the refusal counts down on unscaled time.
+        if (PopupInfo* popup = ressurectionPopup.get())
+            popup->ShowTimeIndependent(kRessurectionRefusalText);
+        return;
+    }
+    MainConroller* game = MainConroller::Instance.get();
+    if (game != nullptr) {
+        game->Play();
+        if (engine::GameObject* screen = game->lose_screen.get())
+            screen->SetActive(false);
+    } else {
+        engine::Time::timeScale = 1.0f;
+    }
+    RefillStats();
+    // A fifth of the gold, of the whole experience and of every stat level is the price.
+    StaticData::GoldCurrent -= engine::Mathf::RoundToInt(StaticData::GoldCurrent * 0.2f);
+    if (game != nullptr)
+        game->ShowGold();
+    const int32_t whole = StaticData::ExperienceWhole();
+    const int32_t left = whole - engine::Mathf::RoundToInt(whole * 0.2f);
+    StaticData::PlayerLevel = StaticData::LevelFromExperience(left);
+    StaticData::GoldTotal = StaticData::ExperienceOnLevel(left);
+    for (StatType type : {StatType::energy, StatType::health, StatType::hunger, StatType::water}) {
+        auto it = StaticData::StatLevels.find(type);
+        if (it != StaticData::StatLevels.end())
+            it->second -= engine::Mathf::RoundToInt(it->second * 0.2f);
+    }
+    // A whale that died stranded after a jump would otherwise never swim again.
+    jumping = false;
+    motionBlock = false;
+    // TODO(main quest line issue): the start position of the current mission from the quest
+    // line's startPositions; until then the whale's own start in the scene.
+    transform()->SetPositionAndRotation(start_position_, start_rotation_);
+    if (engine::Rigidbody* body = rb.get()) {
+        body->velocity = Vector3::zero;
+        body->angularVelocity = Vector3::zero;
+    }
+    RequestInterstitial();
+}
+
+void PlayerController::RequestInterstitial() {
+    if (VexAdsManager* ads = VexAdsManager::Instance.get())
+        ads->ShowInterstitial();
+}
+
+void PlayerController::RefillStats() {
+    if (!stats)
+        return;
+    for (const auto& [type, level] : StaticData::StatLevels)
+        stats->SetCurrentValue(type, stats->GetMaxValue(type));
+}
+
+void PlayerController::StatIncreased(StatType s_type) {
+    if (!stats)
+        return;
+    stats->SetMaxValue(s_type, StaticData::GetStatValue(s_type));
+    (*stats)[s_type] = StaticData::GetStatValue(s_type);
+}
+
+void PlayerController::OnButtonSleepClicked() {
+    if (!AnyInReach(InterractableType::PlaceToSleep)) {
+        SetButtonShown(btn_sleep_image, false);
+        return;
+    }
+    // TODO(scene flow and screens issue): start the game scene controller's blur-and-fade
+    // effect here.
+    if (Sounder* s = Sounder::Instance.get())
+        s->Play("sleep");
+    Invoke("Sleep", 1.5f);
+}
+
+void PlayerController::Sleep() {
+    RefillStats();
+    if (MainConroller* game = MainConroller::Instance.get()) {
+        if (DayNightController* day = game->dayNight_controller.get())
+            day->currentCycleTime += 75.0f;
+    }
+}
+
+// ---- Reach ---------------------------------------------------------------------------------
+
+void PlayerController::Interractable_Enter(IInterractable* interractable) {
+    if (!InReach(interractable))
+        linked_ojects.emplace_back(interractable);
+    // TODO(player interactions issue): characters, food, allies and items offer their buttons.
+    if (interractable->interractale_type() == InterractableType::PlaceToSleep)
+        PlaceToSleepFound(interractable);
+}
+
+void PlayerController::Interractable_Exit(IInterractable* interractable) {
+    std::erase_if(linked_ojects, [interractable](const engine::Handle<IInterractable>& h) {
+        return !h || h.get() == interractable;
+    });
+    // TODO(player interactions issue): the eat, ally, take, talk and give buttons.
+    if (interractable->interractale_type() == InterractableType::PlaceToSleep &&
+        !AnyInReach(InterractableType::PlaceToSleep)) {
+        SetButtonShown(btn_sleep_image, false);
+    }
+}
+
+void PlayerController::PlaceToSleepFound(IInterractable* sender) {
+    if (InReach(sender))
+        SetButtonShown(btn_sleep_image, true);
+}
+
+bool PlayerController::InReach(const IInterractable* thing) {
+    return std::any_of(
+        linked_ojects.begin(), linked_ojects.end(),
+        [thing](const engine::Handle<IInterractable>& h) { return h && h.get() == thing; });
+}
+
+bool PlayerController::AnyInReach(InterractableType kind) {
+    std::erase_if(linked_ojects, [](const engine::Handle<IInterractable>& h) { return !h; });
+    return std::any_of(
+        linked_ojects.begin(), linked_ojects.end(),
+        [kind](const engine::Handle<IInterractable>& h) { return h->interractale_type() == kind; });
+}
+
+void PlayerController::SetButtonShown(const engine::Handle<engine::Image>& image, bool shown) {
+    if (engine::Image* i = image.get())
+        i->gameObject()->SetActive(shown);
+}
+
+// ---- Development builds --------------------------------------------------------------------
+
+// A line every few seconds of game time with where the whale is and how it is doing.
+engine::Routine PlayerController::cr_DevReport() {
+    while (true) {
+        co_await engine::WaitForSeconds{5.0f};
+        const Vector3 p = position();
+        auto stat = [this](StatType type) {
+            return fmt::format("{}/{}", stats->GetCurrentValue(type), stats->GetMaxValue(type));
+        };
+        engine::Log::Info(
+            "whale: {:.1f} s at ({:.1f}, {:.1f}, {:.1f}) heading {:.0f}; health {} energy {} "
+            "hunger {} water {}{}",
+            engine::Time::time, p.x, p.y, p.z, transform()->eulerAngles().y, stat(StatType::health),
+            stat(StatType::energy), stat(StatType::hunger), stat(StatType::water),
+            jumping ? "; jumping" : "");
+    }
+}
+
+}  // namespace pelagic

@@ -1,0 +1,201 @@
+// The whale. Steers with the stick, dives and rises with the slider under the water surface as
+// a hard ceiling, jumps out of the water along its curves, dashes and bites; keeps its four vital
+// values moving (energy, hunger and water drain and refill, starvation and creatures hurt), dies
+// behind the lose screen and can buy its life back; sleeps at beds; and keeps the list of things
+// in its reach. The game scene controller initialises it at start-up.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Handle.h"
+#include "player/IInterractable.h"
+#include "player/PlayerStats.h"
+#include "player/StatType.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class Button;
+class Camera;
+class Image;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace pelagic {
+
+class CD_Button;
+class DamagePopup;
+class HeigthSlider;
+class IEnemy;
+class Indicator;
+class InterractableSercher;
+class PopupInfo;
+class TransformCurves;
+
+class PlayerController final : public engine::Component {
+    PEL_COMPONENT(PlayerController)
+public:
+    // The one live whale; set by Init.
+    static inline engine::Handle<PlayerController> instance;
+    static PlayerController* Instance() { return instance.get(); }
+
+    // ---- Set-up and shared ----
+    engine::Handle<engine::Transform> trans;  // own transform, from Init
+    engine::Handle<engine::Rigidbody> rb;     // own body, from Init
+    engine::Handle<engine::Animator> anim;    // the whale's state machine; scene-set
+    engine::Handle<engine::Camera> camera;    // the game camera; scene-set
+    std::unique_ptr<PlayerStats> stats;       // the four vital values, from Init
+
+    // ---- Motion and combat: scene-set tuning ----
+    float base_speed{};  // units/s forward at full stick; also units/s up or down at full slider
+    float back_speed{};  // units/s backing at full stick
+    float rotation_speed{};        // turn factor: degrees/s = (|x| - 0.5)^2 x rotation_speed x 2.5
+    float speed_multipler = 1.0f;  // on forward and vertical speed; dash_multipler during a dash
+    float dash_multipler{};        // speed factor during a dash, > 0
+    float dash_time{};             // seconds of game time a dash lasts
+    engine::Handle<TransformCurves> jump_curves;  // the jump's shape; scene-set
+    int32_t jump_energy_price{};                  // energy points one jump costs
+    int32_t dash_energy_price{};                  // energy points one dash costs
+    int32_t attack_energy_price{};  // energy points needed for the attack button to be enabled
+    int32_t damage = 5;             // health points one bite takes
+    float jump_cd{};                // seconds of cooldown of the jump button
+    float attack_cd{};              // seconds of cooldown of the attack button
+    float dash_cd{};                // seconds of cooldown of the dash button
+    engine::Handle<CD_Button> jump_button;         // scene-set
+    engine::Handle<CD_Button> attack_button;       // scene-set
+    engine::Handle<CD_Button> dash_button;         // scene-set
+    engine::Handle<HeigthSlider> depthController;  // the dive slider; scene-set
+    engine::Handle<engine::AudioSource> step_snd;  // looping swim sound, muted when still
+    std::string attack_snd;                        // clip name played on a bite; scene-set
+    std::string jump_snd;                          // clip name played on a jump; scene-set
+
+    // ---- Motion and combat: run-time state ----
+    float waterLevel{};             // world height of the surface, from the water object
+    engine::Vector2 joystic_value;  // the stick of the last frame: x turns, y swims, -1..1
+    float motion_speed{};           // units/s forward of the last physics step (< 0 backing)
+    bool jumping{};                 // a jump is under way; normal motion waits
+    bool motionBlock{};             // the jump hit something above the water and falls
+
+    // ---- Survival: scene-set ----
+    float normal_energy_consume_time = 1.0f;  // seconds per energy point swimming at base_speed
+    float energy_refill_time = 0.1f;          // seconds per energy point regained at rest
+    float hunger_consume_time = 2.0f;         // seconds between hunger beats
+    float water_consume_time = 5.0f;          // seconds between water beats under water
+    // Health lost per hunger beat when starving; also water regained per surface beat.
+    int32_t out_of_food_damage = 5;
+    engine::Handle<DamagePopup> damage_popup;  // the red screen flash
+    engine::Handle<Indicator> hp_indicator;
+    engine::Handle<Indicator> enrg_indicator;
+    engine::Handle<Indicator> hunger_indicator;
+    engine::Handle<Indicator> water_indicator;
+    engine::Handle<engine::Button> ressurectionButton;  // on the lose screen
+    engine::Handle<PopupInfo> ressurectionPopup;        // shows the refusal text
+
+    // ---- Survival: run-time state ----
+    std::map<StatType, engine::Handle<Indicator>> indicators;  // the four bars, from Init
+    bool canRessurect{};                                       // the last death can be bought back
+    bool hunger_info_popup_enable = true;
+    bool health_info_popup_enable = true;
+
+    // ---- Interactions ----
+    engine::Handle<InterractableSercher> inter_serch;  // the reach volume; scene-set
+    // The context buttons: switching an image's object on or off shows or hides the button.
+    // Scene-set.
+    engine::Handle<engine::Image> btn_sleep_image;
+    engine::Handle<engine::Image> btn_eat_image;
+    engine::Handle<engine::Image> btn_ally_image;
+    engine::Handle<engine::Image> btn_take_image;
+    engine::Handle<engine::Image> btn_talk_image;
+    engine::Handle<engine::Image> btn_give_image;
+    engine::Handle<engine::Image> btn_give_image_icon;  // from Init: the give button's icon
+    // Things in reach, in order of arrival, without duplicates.
+    std::vector<engine::Handle<IInterractable>> linked_ojects;
+
+    // Raised with the creature the whale bites or that bites the whale; allies join the fight.
+    engine::Event<IEnemy*> OnAttackEnemy;
+
+    // Called by the game scene controller during its start-up. Until then the whale has no
+    // stats, and the operations below that need them do nothing.
+    void Init();
+
+    // The three action buttons.
+    void Jump();
+    void Dash();
+    void Attack();
+    void SetSpeedOfAnimation() {}
+
+    engine::Vector3 position() const;
+    bool AboveWater() const;
+    bool OnSurface() const;
+    PlayerStats* Stats() const { return stats.get(); }
+
+    // Damage from a creature's bite (with the creature) or a fireball (none).
+    void TakeDamege(int32_t dmg, IEnemy* sender);
+    void Death();
+    // The lose screen's resurrect button.
+    void Ressurection();
+    void RefillStats();
+    void OnButtonSleepClicked();
+    void Sleep();
+    // After a stat upgrade in the shop: new maximum, refilled.
+    void StatIncreased(StatType s_type);
+    void UpdateIndicator(StatType type, int32_t val);
+    void HealthWarningTimer();
+    void HungerWarningTimer();
+
+    // The reach volume's reports.
+    void Interractable_Enter(IInterractable* interractable);
+    void Interractable_Exit(IInterractable* interractable);
+    void PlaceToSleepFound(IInterractable* sender);
+
+    static constexpr const char* kHealthWarningText = "I feel bad. I need to eat something.";
+    static constexpr const char* kHungerWarningText = "I'm hungry";
+    static constexpr const char* kRessurectionRefusalText =
+        "Sorry, you need to have 5 XP points and have 5 coins to recover.";
+
+protected:
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+private:
+    void Motion(float dt);
+    void Rotation(float dt);
+    // Grey out an action button while energy is short; free it once energy suffices and it is
+    // not cooling down.
+    void GateButton(CD_Button* button, int32_t energy_price);
+    void DeathCheck(StatType type, int32_t val);
+    void SetButtonShown(const engine::Handle<engine::Image>& image, bool shown);
+    // Whether any live thing of `kind` is in reach; drops things destroyed while in reach.
+    bool AnyInReach(InterractableType kind);
+    bool InReach(const IInterractable* thing);
+    void RequestInterstitial();
+
+    engine::Routine cr_Jump();
+    engine::Routine cr_DashCD();
+    engine::Routine cr_EnergyConsume();
+    engine::Routine cr_HungerConsume();
+    engine::Routine cr_WaterConsume();
+    engine::Routine cr_HealthWarning();
+    engine::Routine cr_HungerWarning();
+    engine::Routine cr_DevReport();
+
+    // Where the whale stood when the scene started: the place of resurrection until missions
+    // carry their own start positions.
+    engine::Vector3 start_position_;
+    engine::Quaternion start_rotation_;
+};
+
+}  // namespace pelagic

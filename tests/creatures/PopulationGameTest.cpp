@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "creatures/BotController.h"
+#include "creatures/NPCBehaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "monetisation/AdMediationSdk.h"
+#include "monetisation/ScriptedAdSdk.h"
+#include "player/PlayerController.h"
+#include "tests/testkit/GameTest.h"
+
+namespace {
+
+using pelagic::BotController;
+using pelagic::NPCBehaviour;
+
+class PopulationGameTest : public engine::testing::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        pelagic::AdMediationSdk::Install(std::make_unique<pelagic::ScriptedAdSdk>());
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        pelagic::AdMediationSdk::Install(nullptr);
+    }
+};
+
+TEST_F(PopulationGameTest, TheGameSeaFillsAroundTheWhaleFromTheReefItStartsOver) {
+    auto loaded = engine::Scene::Get().LoadSceneNow("game");
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    BotController* bots = BotController::Instance.get();
+    ASSERT_NE(bots, nullptr);
+    EXPECT_EQ(bots->botSetDictionary.size(), 4u) << "one set per kind of sea";
+
+    StepSeconds(14.0f, 0.02f);
+    const engine::Vector3 whale = pelagic::PlayerController::Instance()->position();
+    const auto spawned = bots->GetSpawnedObjects();
+    EXPECT_EQ(spawned.size(), 8u) << "a pass every 1.5 s up to max_objects";
+    std::set<std::string> kinds;
+    for (NPCBehaviour* npc : spawned) {
+        const engine::Vector3 at = npc->transform()->position();
+        SCOPED_TRACE(npc->gameObject()->path());
+        kinds.insert(npc->gameObject()->transform()->parent()->gameObject()->name);
+        EXPECT_LE(at.y, -5.0f) << "under the surface";
+        const float dx = at.x - whale.x;
+        const float dz = at.z - whale.z;
+        EXPECT_LT(dx * dx + dz * dz, 10000.0f) << "within the culling radius";
+    }
+    // The ring around the starting whale lies over the reef, whose set has no sharks.
+    for (const std::string& kind : kinds) {
+        EXPECT_TRUE(kind == "Fish" || kind == "Turtle") << kind;
+    }
+}
+
+}  // namespace

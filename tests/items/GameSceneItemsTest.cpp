@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/StaticData.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "items/InventoryCell.h"
+#include "items/InventoryController.h"
+#include "items/ResourceManager.h"
+#include "monetisation/AdMediationSdk.h"
+#include "monetisation/ScriptedAdSdk.h"
+#include "player/PlayerController.h"
+#include "tests/testkit/GameTest.h"
+#include "tests/testkit/UiTestHelpers.h"
+
+namespace {
+
+using pelagic::InventoryController;
+using pelagic::ItemType;
+using pelagic::ResType;
+
+class GameSceneItemsTest : public engine::testing::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        engine::KeyValueStore& store = engine::KeyValueStore::Default();
+        store.SetInt("GoldCurrent", 500);
+        store.SetInt("PlayerLevel", 1);
+        store.SetInt("MissionLevel", 2);
+        store.SetInt("HigestLevel", 45);
+        store.SetInt("TutorialCompleted", 1);
+        for (const char* key : {"HealthLevel", "EnergyLevel", "HungerLevel", "WaterLevel"})
+            store.SetInt(key, 1);
+        ASSERT_TRUE(store.Flush().ok());
+        pelagic::AdMediationSdk::Install(std::make_unique<pelagic::ScriptedAdSdk>());
+        auto loaded = engine::Scene::Get().LoadSceneNow("game");
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        Step(1, 0.02f);
+    }
+};
+
+TEST_F(GameSceneItemsTest, TheCatalogueNamesEveryKindAndArtifactsAreArtifacts) {
+    const pelagic::ResourceManager* catalogue = pelagic::ResourceManager::Instance.get();
+    ASSERT_NE(catalogue, nullptr);
+    for (int32_t kind = 1; kind < pelagic::kResTypeCount; ++kind) {
+        SCOPED_TRACE(kind);
+        const auto type = static_cast<ResType>(kind);
+        ASSERT_NE(catalogue->GetResourceItem(type), nullptr);
+        EXPECT_FALSE(catalogue->GetResourceName(type)->empty());
+        const bool artifact = kind >= 4 && kind <= 18;
+        EXPECT_EQ(catalogue->GetResourceItemType(type) == ItemType::ARTIFACT, artifact);
+    }
+}
+
+TEST_F(GameSceneItemsTest, TheBagOpensTheGridAndTheShopShowsItsPrices) {
+    InventoryController* inventory = InventoryController::Instance.get();
+    ASSERT_NE(inventory, nullptr) << "registered by the game scene controller";
+    ASSERT_EQ(inventory->itemsGUI.size(), 12u);
+    inventory->AddItem(ResType::TEST3, 2);
+    ASSERT_TRUE(engine::testing::Tap("Items/BagButton", 0.02f));
+    ASSERT_TRUE(Find("Items/InventoryPanel")->activeSelf());
+    EXPECT_EQ(Find("Items/InventoryPanel/Cell0")->GetComponent<pelagic::InventoryCell>()->resType,
+              ResType::TEST3);
+    ASSERT_TRUE(engine::testing::Tap("Items/InventoryPanel/Cell0", 0.02f));
+    EXPECT_TRUE(Find("Items/ItemInfo")->activeSelf());
+    EXPECT_EQ(Find("Items/ItemInfo/Title")->GetComponent<engine::Text>()->text, "Dried fish");
+    ASSERT_TRUE(engine::testing::Tap("Items/ItemInfo/Close", 0.02f));
+    ASSERT_TRUE(engine::testing::Tap("Items/InventoryPanel/Close", 0.02f));
+    EXPECT_FALSE(Find("Items/InventoryPanel")->activeSelf());
+
+    ASSERT_TRUE(engine::testing::Tap("Items/ShopButton", 0.02f));
+    ASSERT_TRUE(Find("Items/Shop")->activeSelf());
+    EXPECT_EQ(Find("Items/Shop/Health/Price")->GetComponent<engine::Text>()->text, "200");
+    ASSERT_TRUE(engine::testing::Tap("Items/Shop/Health/Buy", 0.02f));
+    EXPECT_EQ(pelagic::StaticData::GoldCurrent, 300);
+    EXPECT_EQ(
+        pelagic::PlayerController::Instance()->Stats()->GetMaxValue(pelagic::StatType::health),
+        120);
+    EXPECT_EQ(Find("Items/Shop/Gold")->GetComponent<engine::Text>()->text, "300");
+}
+
+}  // namespace
