@@ -91,7 +91,7 @@ void UiRenderer::DrawImage(const engine::UiElement& e, const engine::Image& imag
     Frame f = MakeFrame(e, image.color);
     SpriteCoordinates(sprite, f);
     const GLuint texture = textures_.Get(sprite != nullptr ? sprite->texture() : nullptr);
-    if (image.type == engine::ImageType::Simple) {
+    if (image.imageType == engine::ImageType::Simple) {
         batch_.AddQuad(texture, false, {f.At(0, 0), f.At(1, 0), f.At(1, 1), f.At(0, 1)});
         return;
     }

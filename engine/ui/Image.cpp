@@ -10,7 +10,7 @@ void Image::Reflect(TypeBuilder<Image>& r) {
     r.Base<Graphic>();
     PEL_FIELD(r, sprite);
     PEL_FIELD(r, overrideSprite);
-    PEL_FIELD(r, type);
+    PEL_FIELD(r, imageType);
     PEL_FIELD(r, fillMethod);
     PEL_FIELD(r, fillAmount);
     PEL_FIELD(r, fillOrigin);

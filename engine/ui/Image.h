@@ -20,7 +20,9 @@ class Image final : public Graphic {
 public:
     AssetRef<Sprite> sprite;          // null draws a plain rectangle of `color`
     AssetRef<Sprite> overrideSprite;  // drawn instead of `sprite` while set (run time)
-    ImageType type = ImageType::Simple;
+    // Simple, or Filled by fillMethod and fillAmount. Named imageType: "type" names the component
+    // in scene files.
+    ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     // 0..1 of the sprite shown when Filled (read it through fill(), which clamps).
     float fillAmount = 1.0f;

@@ -179,7 +179,7 @@ TEST_F(ClientRenderSceneTest, SkySeaBoxAndUiShowWhereTheyAre) {
 TEST_F(ClientRenderSceneTest, FilledBarShowsItsShare) {
     LoadTestScene(2.0f);
     auto* bar = Find("Canvas/Bar")->GetComponent<engine::Image>();
-    bar->type = engine::ImageType::Filled;
+    bar->imageType = engine::ImageType::Filled;
     bar->fillMethod = engine::FillMethod::Horizontal;
     bar->fillAmount = 0.25f;
     const Picture p = Render();
