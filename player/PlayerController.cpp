@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/HeadlessRunner.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -152,7 +153,7 @@ void PlayerController::Init() {
         b->Init(dash_cd);
     // TODO(player interactions issue): subscribe to the population's death callback, so that a
     // creature dying in reach with an edible corpse is offered as food.
-    if (engine::DevBuild::IsDevelopment())
+    if (engine::DevBuild::IsDevelopment() || engine::HeadlessRunner::Reporting())
         PEL_START_ROUTINE(cr_DevReport);
 }
 
@@ -639,7 +640,8 @@ void PlayerController::SetButtonShown(const engine::Handle<engine::Image>& image
         i->gameObject()->SetActive(shown);
 }
 
-// ---- Development builds --------------------------------------------------------------------
+// ---- Development builds and reporting headless runs
+// --------------------------------------------------------------------
 
 // A line every few seconds of game time with where the whale is and how it is doing.
 engine::Routine PlayerController::cr_DevReport() {

@@ -226,6 +226,10 @@ Result<void> HeadlessRunner::RunAction(const nlohmann::json& a, size_t index) {
 }
 
 Result<void> HeadlessRunner::Run() {
+    struct ReportingScope {
+        explicit ReportingScope(bool on) { reporting_ = on; }
+        ~ReportingScope() { reporting_ = false; }
+    } reporting(!options_.quiet);
     if (!options_.data_dir.empty())
         DataFolder::Override(options_.data_dir);
     FrameLoop::Reset();

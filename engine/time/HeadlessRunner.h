@@ -39,6 +39,10 @@ public:
     // Runs the whole session. Fails on a scene or script problem, or when a routine threw.
     Result<void> Run();
 
+    // True while a headless session that reports what it does is running (not --quiet): game
+    // components may then print their own progress lines.
+    static bool Reporting() { return reporting_; }
+
     // Every live object with its path, activation, transform and reflected fields, plus the
     // clocks and the progress store.
     static nlohmann::json DumpState();
@@ -49,6 +53,7 @@ public:
     static Result<void> RunAction(const nlohmann::json& action, size_t index);
 
 private:
+    static inline bool reporting_ = false;
     HeadlessOptions options_;
 };
 
