@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/input/InputFeed.h"
 #include "engine/ui/Button.h"
 #include "tests/engine/ui/UiProbes.h"
 #include "tests/testkit/GameTest.h"
@@ -260,5 +261,45 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+}  // namespace
+
+namespace {
+
+class KeyShortcutTest : public engine::testing::GameTest {};
+
+TEST_F(KeyShortcutTest, AKeyClicksItsButtonOnlyWhileTheButtonCanBePressed) {
+    LoadScene(R"({"objects": [
+      {"name": "Listener", "components": [{"type": "CallProbe", "label": "scene"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Jump", "components": [
+          {"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image"},
+          {"type": "Button", "onClick": [
+            {"target": {"ref": "Listener", "component": "CallProbe"}, "method": "Count"}]},
+          {"type": "KeyShortcut", "key": "Space", "altKey": "J"}]}]}]})");
+    auto press = [&](engine::Key key) {
+        engine::InputFeed::SetKey(key, true);
+        Step();
+        engine::InputFeed::SetKey(key, false);
+        Step();
+    };
+    auto* probe = Get<ui_probes::CallProbe>("Listener");
+    press(engine::Key::Space);
+    EXPECT_EQ(probe->count, 1);
+    press(engine::Key::J);
+    EXPECT_EQ(probe->count, 2);
+    engine::InputFeed::SetKey(engine::Key::Space, true);
+    Step(5);  // held: one click for one press
+    engine::InputFeed::SetKey(engine::Key::Space, false);
+    Step();
+    EXPECT_EQ(probe->count, 3);
+    Get<engine::Button>("Canvas/Jump")->interactable = false;
+    press(engine::Key::Space);
+    EXPECT_EQ(probe->count, 3);
+    Get<engine::Button>("Canvas/Jump")->interactable = true;
+    Find("Canvas/Jump")->SetActive(false);
+    press(engine::Key::Space);
+    EXPECT_EQ(probe->count, 3);
+}
 
 }  // namespace
