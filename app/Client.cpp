@@ -4,14 +4,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/DevOverlay.h"
 #include "app/FocusPause.h"
 #include "app/InputBindings.h"
 #include "app/InputMapper.h"
+#include "app/KeyControls.h"
 #include "app/Renderer.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/InputFeed.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DevBuild.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -117,6 +120,8 @@ engine::Result<void> Client::PlayLoop() {
         return engine::Error{bindings.error()};
     InputMapper input(std::move(bindings.value()));
     FocusPause pause;
+    // Esc stops game time and gives it back the same way losing and regaining focus do.
+    FocusPause menu_pause;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     const int failures_before = engine::RoutineScheduler::Get().failures();
@@ -130,6 +135,7 @@ engine::Result<void> Client::PlayLoop() {
             if (e.type == SDL_WINDOWEVENT) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     engine::InputFeed::ReleaseAll();
+                    input.ReleaseAll();
                     pause.OnFocusLost();
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     pause.OnFocusGained();
@@ -140,8 +146,17 @@ engine::Result<void> Client::PlayLoop() {
                 case InputMapper::Action::Quit:
                     running = false;
                     break;
+                case InputMapper::Action::TogglePause:
+                    if (menu_pause.paused())
+                        menu_pause.OnFocusGained();
+                    else
+                        menu_pause.OnFocusLost();
+                    break;
                 case InputMapper::Action::ToggleFullscreen:
                     window_->ToggleFullscreen();
+                    break;
+                case InputMapper::Action::PressContext:
+                    PressContextButton(input.bindings().context);
                     break;
                 case InputMapper::Action::None:
                     break;
@@ -152,8 +167,15 @@ engine::Result<void> Client::PlayLoop() {
         last = now;
         // A long stall (a dragged window, a debugger) advances the game by a tenth of a second.
         const float frame = std::min(static_cast<float>(real), 0.1f);
+        MoveDiveSlider(input.bindings().dive, input.diveDirection(), static_cast<float>(real));
         engine::FrameLoop::Step(frame, real);
         renderer_->Advance(frame);
+        if (engine::DevBuild::IsDevelopment()) {
+            const Renderer::Stats& drawn = renderer_->stats();
+            renderer_->SetOverlay(
+                DevOverlayLines({real * 1000.0, engine::FrameLoop::lastFixedSteps(),
+                                 CountLiveCreatures(), drawn.meshes + drawn.uiDrawCalls}));
+        }
         renderer_->Draw(width, height, 0);
         window_->Swap();
     }
@@ -211,6 +233,13 @@ engine::Result<void> RunScreenshot(const ClientOptions& options) {
             ++next;
         }
         client.value()->Step(options.dt);
+    }
+    if (engine::DevBuild::IsDevelopment()) {
+        Renderer& renderer = client.value()->renderer();
+        renderer.Draw(options.width, options.height, 0);  // a first picture for the draw calls
+        renderer.SetOverlay(DevOverlayLines(
+            {options.dt * 1000.0, engine::FrameLoop::lastFixedSteps(), CountLiveCreatures(),
+             renderer.stats().meshes + renderer.stats().uiDrawCalls}));
     }
     const Picture picture = client.value()->RenderOffscreen(options.width, options.height);
     if (auto written = Screenshot::WritePng(options.screenshot_file, picture); !written)

@@ -9,6 +9,77 @@
 
 namespace pelagic_app {
 
+namespace {
+
+std::vector<std::string> Names(const engine::Json& value, engine::LoadContext& ctx) {
+    if (!value.is_array())
+        ctx.Expected("an array of names", value);
+    std::vector<std::string> out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        engine::PointerScope scope(ctx, std::to_string(i));
+        if (!value[i].is_string())
+            ctx.Expected("a name", value[i]);
+        out.push_back(value[i].get<std::string>());
+    }
+    return out;
+}
+
+void ParseDive(const engine::Json& entries, engine::LoadContext& ctx, InputBindings::Dive& dive) {
+    for (const auto& [name, value] : entries.items()) {
+        engine::PointerScope scope(ctx, name);
+        if (name == "slider") {
+            if (!value.is_string())
+                ctx.Expected("a scene path", value);
+            dive.slider = value.get<std::string>();
+        } else if (name == "perSecond") {
+            if (!value.is_number() || value.get<float>() <= 0)
+                ctx.Expected("a number above 0", value);
+            dive.perSecond = value.get<float>();
+        } else if (name == "upKeys" || name == "downKeys") {
+            auto& keys = name == "upKeys" ? dive.upKeys : dive.downKeys;
+            const std::vector<std::string> names = Names(value, ctx);
+            for (size_t i = 0; i < names.size(); ++i) {
+                engine::PointerScope item(ctx, std::to_string(i));
+                const SDL_Scancode code = SDL_GetScancodeFromName(names[i].c_str());
+                if (code == SDL_SCANCODE_UNKNOWN)
+                    ctx.Fail("\"" + names[i] + "\" is not a key name SDL knows");
+                keys.push_back(code);
+            }
+        } else if (name == "upButtons" || name == "downButtons") {
+            auto& buttons = name == "upButtons" ? dive.upButtons : dive.downButtons;
+            const std::vector<std::string> names = Names(value, ctx);
+            for (size_t i = 0; i < names.size(); ++i) {
+                engine::PointerScope item(ctx, std::to_string(i));
+                const SDL_GameControllerButton button =
+                    SDL_GameControllerGetButtonFromString(names[i].c_str());
+                if (button == SDL_CONTROLLER_BUTTON_INVALID)
+                    ctx.Fail("\"" + names[i] + "\" is not a controller button SDL knows");
+                buttons.push_back(button);
+            }
+        } else {
+            ctx.Fail("unknown key \"" + name +
+                     "\" (expected \"slider\", \"perSecond\", \"upKeys\", \"downKeys\", "
+                     "\"upButtons\", \"downButtons\")");
+        }
+    }
+}
+
+template <class GameKey>
+void ParseContext(const engine::Json& entries, engine::LoadContext& ctx, GameKey& game_key,
+                  InputBindings::Context& context) {
+    for (const auto& [name, value] : entries.items()) {
+        engine::PointerScope scope(ctx, name);
+        if (name == "key")
+            context.key = game_key(value);
+        else if (name == "buttons")
+            context.buttons = Names(value, ctx);
+        else
+            ctx.Fail("unknown key \"" + name + "\" (expected \"key\", \"buttons\")");
+    }
+}
+
+}  // namespace
+
 engine::Result<InputBindings> InputBindings::Parse(const std::string& text,
                                                    const std::string& file) {
     auto parsed = engine::SceneLoader::Parse(text, file);
@@ -28,12 +99,22 @@ engine::Result<InputBindings> InputBindings::Parse(const std::string& text,
             ctx.Expected("an object with \"keys\", \"buttons\" and \"actions\"", doc);
         for (const auto& [section, entries] : doc.items()) {
             engine::PointerScope scope(ctx, section);
-            if (section != "keys" && section != "buttons" && section != "actions") {
+            if (section != "keys" && section != "buttons" && section != "actions" &&
+                section != "dive" && section != "context") {
                 ctx.Fail("unknown key \"" + section +
-                         "\" (expected \"keys\", \"buttons\", \"actions\")");
+                         "\" (expected \"keys\", \"buttons\", \"actions\", \"dive\", "
+                         "\"context\")");
             }
             if (!entries.is_object())
                 ctx.Expected("an object", entries);
+            if (section == "dive") {
+                ParseDive(entries, ctx, b.dive);
+                continue;
+            }
+            if (section == "context") {
+                ParseContext(entries, ctx, game_key, b.context);
+                continue;
+            }
             for (const auto& [name, value] : entries.items()) {
                 engine::PointerScope inner(ctx, name);
                 if (section == "keys") {
@@ -47,12 +128,13 @@ engine::Result<InputBindings> InputBindings::Parse(const std::string& text,
                     if (button == SDL_CONTROLLER_BUTTON_INVALID)
                         ctx.Fail("\"" + name + "\" is not a controller button SDL knows");
                     b.buttons[button] = game_key(value);
-                } else if (name == "quit") {
-                    b.quit = game_key(value);
+                } else if (name == "pause") {
+                    b.pause = game_key(value);
                 } else if (name == "fullscreen") {
                     b.fullscreen = game_key(value);
                 } else {
-                    ctx.Fail("unknown action \"" + name + "\" (expected \"quit\", \"fullscreen\")");
+                    ctx.Fail("unknown action \"" + name +
+                             "\" (expected \"pause\", \"fullscreen\")");
                 }
             }
         }

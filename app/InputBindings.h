@@ -1,15 +1,21 @@
 // Which physical keys and controller buttons the client reports as which game keys, and the
-// client's own keys (quit, full screen). Read from assets/settings/bindings.json:
+// client's own keys (pause, full screen). Read from assets/settings/bindings.json:
 //   {"keys": {"W": "W", "Up": "UpArrow", ...},        SDL key names -> game key names
 //    "buttons": {"a": "Space", "start": "Escape"},     SDL controller button names -> game keys
-//    "actions": {"quit": "Escape", "fullscreen": "F11"}}  game keys the client acts on
-// Keys and buttons not listed are not reported.
+//    "actions": {"pause": "Escape", "fullscreen": "F11"},  game keys the client acts on
+//    "dive": {"slider": "HUD/DiveSlider", "perSecond": 0.5,   a slider held up or down
+//             "upKeys": ["R", "PageUp"], "downKeys": [...],    by SDL key names
+//             "upButtons": ["dpup"], "downButtons": [...]},    and controller button names
+//    "context": {"key": "E", "buttons": ["HUD/SleepButton"]}}  the game key that presses the
+//                                                              first shown button of the list
+// Keys and buttons not listed are not reported. The window's close button quits.
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/input/Key.h"
 #include "engine/platform/Result.h"
@@ -21,8 +27,19 @@ struct InputBindings {
 
     std::array<engine::Key, SDL_NUM_SCANCODES> keys{};
     std::array<engine::Key, SDL_CONTROLLER_BUTTON_MAX> buttons{};
-    engine::Key quit = engine::Key::Escape;
+    engine::Key pause = engine::Key::Escape;
     engine::Key fullscreen = engine::Key::F11;
+
+    struct Dive {
+        std::string slider;      // scene path of a Slider; empty: no dive keys
+        float perSecond = 0.5f;  // value change a second while held
+        std::vector<SDL_Scancode> upKeys, downKeys;
+        std::vector<SDL_GameControllerButton> upButtons, downButtons;
+    } dive;
+    struct Context {
+        engine::Key key = engine::Key::None;
+        std::vector<std::string> buttons;  // scene paths of Buttons, in order of preference
+    } context;
 
     engine::Key KeyFor(SDL_Scancode code) const {
         return code >= 0 && code < SDL_NUM_SCANCODES ? keys[code] : engine::Key::None;

@@ -1,5 +1,7 @@
 #include "app/InputMapper.h"
 
+#include <algorithm>
+
 #include "engine/input/InputFeed.h"
 
 namespace pelagic_app {
@@ -10,6 +12,32 @@ using engine::Vector2;
 InputMapper::~InputMapper() {
     if (controller_ != nullptr)
         SDL_GameControllerClose(controller_);
+}
+
+template <class T>
+bool InputMapper::TrackDive(T code, const std::vector<T>& up, const std::vector<T>& down,
+                            bool pressed) {
+    int* held = nullptr;
+    if (std::find(up.begin(), up.end(), code) != up.end())
+        held = &dive_up_;
+    else if (std::find(down.begin(), down.end(), code) != down.end())
+        held = &dive_down_;
+    if (held == nullptr)
+        return false;
+    *held = std::max(0, *held + (pressed ? 1 : -1));
+    return true;
+}
+
+InputMapper::Action InputMapper::ForGameKey(engine::Key key, bool pressed) {
+    if (!pressed)
+        return Action::None;
+    if (key == bindings_.pause)
+        return Action::TogglePause;
+    if (key == bindings_.fullscreen)
+        return Action::ToggleFullscreen;
+    if (key == bindings_.context.key)
+        return Action::PressContext;
+    return Action::None;
 }
 
 InputMapper::Action InputMapper::Handle(const SDL_Event& e, float pixel_scale,
@@ -23,17 +51,15 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, float pixel_scale,
             return Action::Quit;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (e.key.repeat)
+                return Action::None;
+            const bool down = e.type == SDL_KEYDOWN;
+            TrackDive(e.key.keysym.scancode, bindings_.dive.upKeys, bindings_.dive.downKeys, down);
             const engine::Key key = bindings_.KeyFor(e.key.keysym.scancode);
             if (key == engine::Key::None)
                 return Action::None;
-            const bool down = e.type == SDL_KEYDOWN;
-            if (!e.key.repeat)
-                InputFeed::SetKey(key, down);
-            if (down && !e.key.repeat && key == bindings_.quit)
-                return Action::Quit;
-            if (down && !e.key.repeat && key == bindings_.fullscreen)
-                return Action::ToggleFullscreen;
-            return Action::None;
+            InputFeed::SetKey(key, down);
+            return ForGameKey(key, down);
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -116,14 +142,14 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, float pixel_scale,
         case SDL_CONTROLLERBUTTONUP: {
             if (e.cbutton.which != controller_id_ || e.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX)
                 return Action::None;
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            TrackDive(static_cast<SDL_GameControllerButton>(e.cbutton.button),
+                      bindings_.dive.upButtons, bindings_.dive.downButtons, down);
             const engine::Key key = bindings_.buttons[e.cbutton.button];
             if (key == engine::Key::None)
                 return Action::None;
-            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             InputFeed::SetKey(key, down);
-            if (down && key == bindings_.quit)
-                return Action::Quit;
-            return Action::None;
+            return ForGameKey(key, down);
         }
         default:
             return Action::None;

@@ -1,7 +1,8 @@
 // Turns the window system's events into the engine's input feed: the mouse and fingers become
 // the pointer and touches (y flipped to grow upward, in drawable pixels), keys and controller
 // buttons become game keys through the bindings, and the first controller's left stick feeds
-// the axes. It also says when the player asked to quit or to switch full screen.
+// the axes. It also says when the player closed the window, asked to pause or to switch full
+// screen, or pressed the context key, and which way the held dive keys push.
 #pragma once
 
 #include <SDL.h>
@@ -12,7 +13,7 @@ namespace pelagic_app {
 
 class InputMapper {
 public:
-    enum class Action { None, Quit, ToggleFullscreen };
+    enum class Action { None, Quit, TogglePause, ToggleFullscreen, PressContext };
 
     explicit InputMapper(InputBindings bindings) : bindings_(std::move(bindings)) {}
     ~InputMapper();
@@ -21,12 +22,22 @@ public:
 
     // `pixel_scale`: drawable pixels per window coordinate; `drawable_height` in pixels.
     Action Handle(const SDL_Event& event, float pixel_scale, int drawable_height);
+    // +1 while only dive-up keys or buttons are held, -1 for only dive-down ones, else 0.
+    int diveDirection() const { return (dive_up_ > 0 ? 1 : 0) - (dive_down_ > 0 ? 1 : 0); }
+    // Forgets held dive keys (the window lost focus and will not hear them come up).
+    void ReleaseAll() { dive_up_ = dive_down_ = 0; }
+    const InputBindings& bindings() const { return bindings_; }
 
 private:
     InputBindings bindings_;
     SDL_GameController* controller_ = nullptr;
     SDL_JoystickID controller_id_ = -1;
     bool mouse_down_ = false;
+    int dive_up_ = 0, dive_down_ = 0;  // dive keys and buttons held
+    // Counts a dive key or button going down or up; true when it is one.
+    template <class T>
+    bool TrackDive(T code, const std::vector<T>& up, const std::vector<T>& down, bool pressed);
+    Action ForGameKey(engine::Key key, bool pressed);
 };
 
 }  // namespace pelagic_app

@@ -1,11 +1,13 @@
 #include "app/Renderer.h"
 
+#include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "app/Font.h"
 #include "app/ProceduralMesh.h"
@@ -49,6 +51,17 @@ glm::mat4 ModelMatrix(const engine::Transform& t) {
     return glm::translate(glm::mat4(1), engine::ToGlm(t.position())) *
            glm::mat4_cast(engine::ToGlm(t.rotation())) *
            glm::scale(glm::mat4(1), engine::ToGlm(t.lossyScale()));
+}
+
+// The transform with the animator's pose on top: the lunge along the nose, the nod about the
+// object's own x axis (before scaling, so a long body turns without shearing).
+glm::mat4 ModelMatrix(const engine::Transform& t, const AnimatedPose& pose) {
+    const glm::vec3 scale = engine::ToGlm(t.lossyScale());
+    return glm::translate(glm::mat4(1), engine::ToGlm(t.position())) *
+           glm::mat4_cast(engine::ToGlm(t.rotation())) *
+           glm::translate(glm::mat4(1), glm::vec3(0, 0, pose.lunge * scale.z)) *
+           glm::rotate(glm::mat4(1), pose.pitch, glm::vec3(1, 0, 0)) *
+           glm::scale(glm::mat4(1), scale);
 }
 
 // Swimmers' side-to-side bend: amplitude in unit-box units and speed in radians per second.
@@ -242,6 +255,15 @@ void Renderer::ReleaseTarget(Target& t) {
 }
 
 void Renderer::Advance(float dt) {
+    // Tail beats advance by each swimmer's own rate, so a change of pace keeps the tail's phase.
+    for (const engine::MeshRenderer* mr : engine::MeshRenderer::Live()) {
+        const glm::vec2 s = Sway(mr->mesh);
+        if (s.x <= 0 || mr->isDestroying())
+            continue;
+        const engine::GameObject* go = mr->gameObject();
+        float& phase = tail_phase_[go->id().index];
+        phase = std::fmod(phase + dt * s.y * AnimatedPose::Of(*go).swayRate, 6.2831853f * 64);
+    }
     const engine::GameObject* player = engine::GameObject::FindWithTag("Player");
     if (player == nullptr) {
         follow_.Reset();
@@ -412,12 +434,17 @@ void Renderer::DrawMeshes(const View& v, MeshPass pass) {
     const GLint sway = mesh_program_.Uniform("u_sway");
     for (const auto& [distance, mr] : items) {
         const GpuMesh& m = Mesh(mr->mesh);
-        const glm::mat4 xf = ModelMatrix(*mr->transform());
+        const glm::vec2 s = Sway(mr->mesh);
+        const AnimatedPose pose = s.x > 0 ? AnimatedPose::Of(*mr->gameObject()) : AnimatedPose{};
+        const glm::mat4 xf = ModelMatrix(*mr->transform(), pose);
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(xf));
         const Color c = mr->finalColor();
         glUniform4f(color, c.r, c.g, c.b, c.a);
-        const glm::vec2 s = Sway(mr->mesh);
-        glUniform3f(sway, s.x, s.y, static_cast<float>(mr->gameObject()->id().index % 17) * 0.7f);
+        const uint32_t index = mr->gameObject()->id().index;
+        const auto phase = tail_phase_.find(index);
+        glUniform3f(sway, s.x, 0.0f,
+                    static_cast<float>(index % 17) * 0.7f +
+                        (phase != tail_phase_.end() ? phase->second : 0.0f));
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.indices, GL_UNSIGNED_INT, nullptr);
         ++stats_.meshes;
@@ -811,8 +838,48 @@ void Renderer::Draw(int width, int height, GLuint target) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ui_->Draw(width, height);
     stats_.uiDrawCalls = ui_->drawCalls();
+    DrawOverlay(width, height);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+}
+
+void Renderer::DrawOverlay(int width, int height) {
+    if (overlay_.empty())
+        return;
+    constexpr float kLine = 16.0f, kMargin = 8.0f;
+    std::vector<GlyphQuad> quads;
+    for (size_t i = 0; i < overlay_.size(); ++i) {
+        const float baseline = static_cast<float>(height) - kMargin - font_->ascent() * kLine -
+                               static_cast<float>(i) * kLine * 1.2f;
+        font_->AppendLine(overlay_[i], kMargin, baseline, kLine, 0.0f, quads);
+    }
+    float widest = 0;
+    for (const std::string& line : overlay_)
+        widest = std::max(widest, font_->Measure(line) * kLine);
+    const GLuint atlas = textures_->Get(*font_);
+    quads_->Begin(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
+    // A dark panel under the lines keeps them readable over the HUD, the sky and the sea.
+    const float top = static_cast<float>(height) - kMargin * 0.5f;
+    const float bottom = top - static_cast<float>(overlay_.size()) * kLine * 1.2f - kMargin;
+    const float right = kMargin * 1.5f + widest;
+    auto panel = [&](float x, float y) {
+        return QuadVertex{x, y, 0, 0, 0, 0.0f, 0.0f, 0.0f, 0.7f};
+    };
+    quads_->AddQuad(textures_->white(), false,
+                    {panel(kMargin * 0.5f, bottom), panel(right, bottom), panel(right, top),
+                     panel(kMargin * 0.5f, top)});
+    // A dark copy one pixel down-right keeps the text readable over sky and sea alike.
+    for (const auto& [dx, dy, grey] : {std::tuple{1.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}) {
+        for (const GlyphQuad& q : quads) {
+            auto corner = [&](float x, float y, float s, float t) {
+                return QuadVertex{x + dx, y + dy, 0, s, t, grey, grey, grey, 1.0f};
+            };
+            quads_->AddQuad(atlas, true,
+                            {corner(q.x0, q.y0, q.s0, q.t0), corner(q.x1, q.y0, q.s1, q.t0),
+                             corner(q.x1, q.y1, q.s1, q.t1), corner(q.x0, q.y1, q.s0, q.t1)});
+        }
+    }
+    quads_->End();
 }
 
 }  // namespace pelagic_app

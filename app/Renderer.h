@@ -14,9 +14,11 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "app/AnimatedPose.h"
 #include "app/FollowCamera.h"
 #include "app/GlProgram.h"
 #include "engine/physics/HeightfieldCollider.h"
@@ -49,6 +51,8 @@ public:
         int uiDrawCalls = 0;
     };
     const Stats& stats() const { return stats_; }
+    // Lines drawn in the top-left corner over everything (the developer overlay); empty: none.
+    void SetOverlay(std::vector<std::string> lines) { overlay_ = std::move(lines); }
 
 private:
     struct GpuMesh {
@@ -107,7 +111,11 @@ private:
     Target history_;
     bool history_valid_ = false;
     FollowCamera follow_;
+    // Swimmers' tail-beat phase by object index, advanced at the rate their animator says.
+    std::unordered_map<uint32_t, float> tail_phase_;
     Stats stats_;
+    std::vector<std::string> overlay_;
+    void DrawOverlay(int width, int height);
 };
 
 }  // namespace pelagic_app

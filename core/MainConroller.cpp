@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "items/InventoryController.h"
 #include "player/PlayerController.h"
+#include "quests/DialogController.h"
 #include "ui/InGamePopup.h"
 #include "ui/PopupInfo.h"
 #include "world/DayNightController.h"
@@ -35,6 +36,7 @@ void MainConroller::Reflect(engine::TypeBuilder<MainConroller>& r) {
     PEL_FIELD(r, water);
     PEL_FIELD(r, dayNight_controller);
     PEL_FIELD(r, inventoryController);
+    PEL_FIELD(r, dialog_controller);
     PEL_FIELD(r, level);
     PEL_METHOD(r, Pause);
     PEL_METHOD(r, Play);
@@ -104,8 +106,10 @@ void MainConroller::InitWhale() {
     if (PlayerController* p = player.get()) p->Init();
 }
 
-// TODO(issue 8): the dialog presenter's Init.
-void MainConroller::InitDialogs() {}
+void MainConroller::InitDialogs() {
+    if (DialogController* d = dialog_controller.get())
+        d->Init();
+}
 
 // The main quest line's Init and SetTask(MissionLevel, 0), and its completion handler, join with
 // the quest line.

@@ -18,6 +18,7 @@ namespace pelagic {
 
 class BotController;
 class DayNightController;
+class DialogController;
 class InventoryController;
 class MonoPull;
 class PlayerController;
@@ -44,6 +45,7 @@ public:
     engine::Handle<engine::GameObject> water;  // its height is the water surface
     engine::Handle<DayNightController> dayNight_controller;
     engine::Handle<InventoryController> inventoryController;
+    engine::Handle<DialogController> dialog_controller;  // presents conversations
     // 0 loads the stored progress; another value starts at that mission with fresh progress.
     int level = 0;
 

@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "core/MainConroller.h"
+#include "quests/DialogController.h"
 
 namespace pelagic {
 
 bool PlayerInDialog() {
-    if (MainConroller::Instance.get() == nullptr)
+    MainConroller* main = MainConroller::Instance.get();
+    if (main == nullptr)
         return false;
-    // TODO(issue 8): return the dialog presenter's playerInDialog, read through
-    // MainConroller::Instance->dialog_controller, once the dialog presenter exists.
-    return false;
+    DialogController* dialogs = main->dialog_controller.get();
+    return dialogs != nullptr && dialogs->playerInDialog;
 }
 
 PlayerStats::PlayerStats(int32_t max_hp, int32_t max_en, int32_t max_hunger, int32_t max_water)

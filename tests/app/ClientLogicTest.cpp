@@ -123,18 +123,18 @@ TEST(InputBindings, DefaultFileMapsMovementKeysAndTheControllerStart) {
     EXPECT_EQ(b->KeyFor(SDL_SCANCODE_W), engine::Key::W);
     EXPECT_EQ(b->KeyFor(SDL_SCANCODE_LEFT), engine::Key::LeftArrow);
     EXPECT_EQ(b->KeyFor(SDL_SCANCODE_ESCAPE), engine::Key::Escape);
-    EXPECT_EQ(b->quit, engine::Key::Escape);
+    EXPECT_EQ(b->pause, engine::Key::Escape);
     EXPECT_EQ(b->buttons[SDL_CONTROLLER_BUTTON_START], engine::Key::Escape);
 }
 
 TEST(InputBindings, RemapsAndRejectsWithFileAndPointer) {
     auto remapped =
-        InputBindings::Parse(R"({"keys": {"Z": "W"}, "actions": {"quit": "Q"}})", "b.json");
+        InputBindings::Parse(R"({"keys": {"Z": "W"}, "actions": {"pause": "Q"}})", "b.json");
     ASSERT_TRUE(remapped.ok()) << remapped.error();
     EXPECT_EQ(remapped->KeyFor(SDL_SCANCODE_Z), engine::Key::W);
     EXPECT_EQ(remapped->KeyFor(SDL_SCANCODE_W), engine::Key::None)
         << "unlisted keys are not reported";
-    EXPECT_EQ(remapped->quit, engine::Key::Q);
+    EXPECT_EQ(remapped->pause, engine::Key::Q);
 
     struct Case {
         const char* text;
@@ -143,7 +143,13 @@ TEST(InputBindings, RemapsAndRejectsWithFileAndPointer) {
         {R"({"keys": {"Nope": "W"}})", "b.json: /keys/Nope: \"Nope\" is not a key name SDL knows"},
         {R"({"keys": {"W": "Jump"}})", "b.json: /keys/W: expected one of"},
         {R"({"buttons": {"z": "Space"}})", "b.json: /buttons/z: \"z\" is not a controller button"},
-        {R"({"actions": {"pause": "P"}})", "b.json: /actions/pause: unknown action \"pause\""},
+        {R"({"actions": {"quit": "P"}})", "b.json: /actions/quit: unknown action \"quit\""},
+        {R"({"dive": {"upKeys": ["Nope"]}})", "b.json: /dive/upKeys/0: \"Nope\" is not a key name"},
+        {R"({"dive": {"downButtons": ["zz"]}})",
+         "b.json: /dive/downButtons/0: \"zz\" is not a controller button"},
+        {R"({"dive": {"perSecond": 0}})", "b.json: /dive/perSecond: expected a number above 0"},
+        {R"({"dive": {"speed": 1}})", "b.json: /dive/speed: unknown key \"speed\""},
+        {R"({"context": {"key": "Use"}})", "b.json: /context/key: expected one of"},
         {R"({"axes": {}})", "b.json: /axes: unknown key \"axes\""},
         {R"([1])", "b.json: (document): expected an object"},
         {R"({"keys": )", "b.json: (document): malformed JSON"},

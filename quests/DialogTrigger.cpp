@@ -1,0 +1,80 @@
+#include "quests/DialogTrigger.h"
+
+#include "core/MainConroller.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Reflection.h"
+#include "quests/DialogController.h"
+#include "quests/NPC.h"
+
+namespace pelagic {
+
+PEL_REGISTER_COMPONENT(DialogTrigger)
+void DialogTrigger::Reflect(engine::TypeBuilder<DialogTrigger>& r) {
+    PEL_FIELD(r, triggerWithFadeIn);
+    PEL_FIELD(r, characterName);
+    PEL_FIELD(r, avatar);
+    PEL_FIELD(r, dialogs);
+    PEL_FIELD(r, consumeableResource);
+}
+
+DialogTrigger::~DialogTrigger() = default;
+
+namespace {
+DialogController* Presenter() {
+    MainConroller* main = MainConroller::Instance.get();
+    return main != nullptr ? main->dialog_controller.get() : nullptr;
+}
+}  // namespace
+
+void DialogTrigger::Start() {
+    if (DialogController* dc = Presenter())
+        dc->DialogFinished.Subscribe(this, &DialogTrigger::OnDialogFinished);
+}
+void DialogTrigger::OnDestroy() {
+    if (DialogController* dc = Presenter())
+        dc->DialogFinished.Unsubscribe(this, &DialogTrigger::OnDialogFinished);
+}
+
+void DialogTrigger::OnDialogFinished(NPC* npc, DialogType, Dialog*) {
+    if (npc != nullptr && npc == proxy_.get())
+        dialogs = proxy_->dialogs;
+}
+
+bool DialogTrigger::MainStepHasKey(const std::string&) {
+    return false;
+}
+
+void DialogTrigger::OnTriggerEnter(engine::Collider* other) {
+    TriggerLogic(other);
+}
+
+void DialogTrigger::TriggerLogic(engine::Collider* other) {
+    if (other == nullptr || !other->CompareTag("Player"))
+        return;
+    if (dialogs.empty() || dialogs[0].completed || !MainStepHasKey(dialogs[0].key))
+        return;
+    if (!triggerWithFadeIn) {
+        StartDialog();
+        return;
+    }
+    PEL_START_ROUTINE(cr_StartAfterFade);
+}
+
+// TODO(issue: scene flow screens): start the screen blur-in here once it exists.
+engine::Routine DialogTrigger::cr_StartAfterFade() {
+    co_await engine::WaitForSeconds{2.5f};
+    StartDialog();
+}
+
+void DialogTrigger::StartDialog() {
+    if (!proxy_)
+        proxy_ = std::make_unique<NPC>();
+    proxy_->characterName = characterName;
+    proxy_->avatar = avatar;
+    proxy_->dialogs = dialogs;
+    if (DialogController* dc = Presenter())
+        dc->StartDialog(proxy_.get());
+}
+
+}  // namespace pelagic

@@ -1,0 +1,10 @@
+#include "quests/DialogTriggerInterchange.h"
+
+#include "engine/scene/Reflection.h"
+
+namespace pelagic {
+
+PEL_REGISTER_COMPONENT(DialogTriggerInterchange)
+void DialogTriggerInterchange::Reflect(engine::TypeBuilder<DialogTriggerInterchange>&) {}
+
+}  // namespace pelagic

@@ -1,0 +1,56 @@
+#include "quests/StartMonolog.h"
+
+#include "core/MainConroller.h"
+#include "engine/scene/Reflection.h"
+#include "items/InventoryController.h"
+#include "quests/DialogController.h"
+#include "quests/NPC.h"
+
+namespace pelagic {
+
+PEL_REGISTER_COMPONENT(StartMonolog)
+void StartMonolog::Reflect(engine::TypeBuilder<StartMonolog>& r) {
+    PEL_FIELD(r, startMonologOnLevel);
+    PEL_FIELD(r, characterName);
+    PEL_FIELD(r, avatar);
+    PEL_FIELD(r, dialogs);
+    PEL_FIELD(r, removeItem);
+    PEL_FIELD(r, addItem);
+}
+
+StartMonolog::~StartMonolog() = default;
+
+namespace {
+DialogController* Presenter() {
+    MainConroller* main = MainConroller::Instance.get();
+    return main != nullptr ? main->dialog_controller.get() : nullptr;
+}
+}  // namespace
+
+void StartMonolog::Start() {
+    if (InventoryController* inventory = InventoryController::Instance.get()) {
+        if (inventory->PlayerHaveItem(removeItem))
+            inventory->RemovePlayerItemOfType(removeItem);
+        inventory->AddItem(addItem, 1);
+    }
+    DialogController* dc = Presenter();
+    if (dc == nullptr)
+        return;
+    dc->DialogFinished.Subscribe(this, &StartMonolog::OnDialogFinished);
+    proxy_ = std::make_unique<NPC>();
+    proxy_->characterName = characterName;
+    proxy_->avatar = avatar;
+    proxy_->dialogs = dialogs;
+    dc->StartDialog(proxy_.get());
+}
+void StartMonolog::OnDestroy() {
+    if (DialogController* dc = Presenter())
+        dc->DialogFinished.Unsubscribe(this, &StartMonolog::OnDialogFinished);
+}
+
+void StartMonolog::OnDialogFinished(NPC* npc, DialogType, Dialog*) {
+    if (npc != nullptr && npc == proxy_.get())
+        dialogs = proxy_->dialogs;
+}
+
+}  // namespace pelagic
