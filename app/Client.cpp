@@ -167,7 +167,8 @@ engine::Result<void> Client::PlayLoop() {
         last = now;
         // A long stall (a dragged window, a debugger) advances the game by a tenth of a second.
         const float frame = std::min(static_cast<float>(real), 0.1f);
-        MoveDiveSlider(input.bindings().dive, input.diveDirection(), static_cast<float>(real));
+        if (!menu_pause.paused() && !pause.paused())
+            MoveDiveSlider(input.bindings().dive, input.diveDirection(), frame);
         engine::FrameLoop::Step(frame, real);
         renderer_->Advance(frame);
         if (engine::DevBuild::IsDevelopment()) {

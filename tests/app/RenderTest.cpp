@@ -176,6 +176,18 @@ TEST_F(ClientRenderSceneTest, SkySeaBoxAndUiShowWhereTheyAre) {
     EXPECT_GT(Count(p, 190, 140, 310, 170, {255, 255, 255}, 30), 40);
 }
 
+TEST_F(ClientRenderSceneTest, DevOverlayDarkensTheTopLeftCornerUnderItsLines) {
+    LoadTestScene(2.0f);
+    client_->renderer().SetOverlay({"frame 16.7 ms", "creatures 12"});
+    const Picture p = Render();
+    client_->renderer().SetOverlay({});
+    EXPECT_EQ(Count(p, 10, 10, 100, 22, {255, 255, 0}, 12), 0) << "the panel covers the UI bar";
+    EXPECT_GT(Count(p, 10, 10, 100, 22, {77, 77, 0}, 12), 200) << "which shows dimmed through it";
+    EXPECT_GT(Count(p, 4, 4, 120, 48, {255, 255, 255}, 40), 30) << "light glyphs on the panel";
+    EXPECT_TRUE(PixelNear(p, 200, 15, {102, 26, 26})) << "the sky beyond the panel";
+    EXPECT_TRUE(PixelNear(Render(), 100, 15, {255, 255, 0})) << "gone once the lines are";
+}
+
 TEST_F(ClientRenderSceneTest, FilledBarShowsItsShare) {
     LoadTestScene(2.0f);
     auto* bar = Find("Canvas/Bar")->GetComponent<engine::Image>();

@@ -6,6 +6,7 @@
 #include "core/MainConroller.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -14,6 +15,7 @@
 #include "quests/DialogController.h"
 #include "quests/DialogTrigger.h"
 #include "quests/NPC.h"
+#include "quests/StartMonolog.h"
 #include "tests/testkit/GameTest.h"
 #include "tests/testkit/UiTestHelpers.h"
 
@@ -286,6 +288,29 @@ TEST_F(DialogTest, WhaleStatsKnowTheDialogMode) {
     PressNext();
     PressNext();
     EXPECT_FALSE(pelagic::PlayerInDialog());
+}
+
+TEST_F(DialogTest, MonologueSwapsItsItemsButShowsNoSmallTalk) {
+    // Table: whether the removed kind is held before the monologue starts.
+    for (const int held : {0, 2}) {
+        SCOPED_TRACE(held);
+        while (Count(ResType::TEST3) > 0)
+            inventory->RemovePlayerItemOfType(ResType::TEST3);
+        const int given_before = Count(ResType::TEST2);
+        if (held > 0)
+            inventory->AddItem(ResType::TEST3, held);
+        engine::GameObject* go = engine::Scene::Get().CreateGameObject("Monolog", nullptr);
+        auto* monolog = go->AddComponent<pelagic::StartMonolog>();
+        monolog->removeItem = ResType::TEST3;
+        monolog->addItem = ResType::TEST2;
+        monolog->dialogs = Get<NPC>("Chatty")->dialogs;
+        Step();
+        EXPECT_EQ(Count(ResType::TEST3), held > 0 ? held - 1 : 0);
+        EXPECT_EQ(Count(ResType::TEST2), given_before + 1);
+        // Its small talk is not for a stand-in, and no quest step asks for its quest talk.
+        EXPECT_FALSE(WindowOpen());
+        EXPECT_FALSE(dc->PlayerInDialog());
+    }
 }
 
 }  // namespace

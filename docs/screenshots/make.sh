@@ -1,0 +1,20 @@
+#!/bin/sh
+# Redraws the pictures in this folder with the game's screenshot mode:
+#   docs/screenshots/make.sh <build directory>
+# Each picture comes from a small script under scripts/ run on the deterministic clock.
+set -eu
+build=${1:?usage: make.sh <build directory>}
+here=$(cd "$(dirname "$0")" && pwd)
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+shot() {  # name frames [extra flags]
+    name=$1; frames=$2; shift 2
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$build/app/pelagic" --screenshot \
+        "$here/$name.png" --frames "$frames" --window 960x540 --quiet --data-dir "$data/$name" \
+        --script "$here/scripts/$name.json" "$@"
+}
+shot above-water 240
+shot under-water 240
+shot night 240
+shot inventory 60
+shot dev-overlay 120 --dev

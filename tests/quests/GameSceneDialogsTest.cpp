@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+#include "items/InventoryController.h"
+#include "monetisation/AdMediationSdk.h"
+#include "monetisation/ScriptedAdSdk.h"
+#include "quests/DialogController.h"
+#include "quests/NPC.h"
+#include "tests/testkit/GameTest.h"
+#include "tests/testkit/UiTestHelpers.h"
+
+namespace {
+
+using pelagic::DialogController;
+using pelagic::InventoryController;
+using pelagic::NPC;
+using pelagic::ResType;
+
+class GameSceneDialogsTest : public engine::testing::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        engine::KeyValueStore& store = engine::KeyValueStore::Default();
+        store.SetInt("MissionLevel", 2);
+        store.SetInt("TutorialCompleted", 1);
+        ASSERT_TRUE(store.Flush().ok());
+        pelagic::AdMediationSdk::Install(std::make_unique<pelagic::ScriptedAdSdk>());
+        auto loaded = engine::Scene::Get().LoadSceneNow("game");
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        Step();
+    }
+    void TearDown() override {
+        engine::Time::timeScale = 1.0f;
+        GameTest::TearDown();
+    }
+    int Count(ResType type) const {
+        const auto& items = InventoryController::Instance->playerItems;
+        for (int32_t i = 0; i < items.Count(); ++i)
+            if (items[i]->resType == type)
+                return items[i]->amount;
+        return 0;
+    }
+};
+
+TEST_F(GameSceneDialogsTest, CharactersTalkThroughTheSceneWindow) {
+    for (const char* path : {"World/Old Turtle", "World/Reef Keeper", "World/Drifter"}) {
+        SCOPED_TRACE(path);
+        engine::GameObject* go = Find(path);
+        ASSERT_NE(go, nullptr);
+        EXPECT_TRUE(go->tag == "misGiver" || go->tag == "neutral");
+        EXPECT_NE(go->GetComponent<NPC>(), nullptr);
+    }
+    auto* dc = Get<DialogController>("Talk");
+    dc->StartDialog(Get<NPC>("World/Old Turtle"));
+    ASSERT_TRUE(Find("Talk/DialogWindow")->activeSelf());
+    EXPECT_EQ(Get<engine::Text>("Talk/DialogWindow/Text")->text, "Hello, old friend!");
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    ASSERT_TRUE(engine::testing::Tap("Talk/DialogWindow/Next/Label"));
+    EXPECT_EQ(Get<engine::Text>("Talk/DialogWindow/Text")->text,
+              "My shell aches in this cold water.");
+    ASSERT_TRUE(engine::testing::Tap("Talk/DialogWindow/Next/Label"));
+    EXPECT_FALSE(Find("Talk/DialogWindow")->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+}
+
+TEST_F(GameSceneDialogsTest, GivingTheWantedItemTradesIt) {
+    NPC* turtle = Get<NPC>("World/Old Turtle");
+    InventoryController::Instance->AddItem(turtle->consumeableResource, 1);
+    auto* dc = Get<DialogController>("Talk");
+    dc->StartDialogReaction(turtle, turtle->consumeableResource);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(engine::testing::Tap("Talk/DialogWindow/Next/Label"));
+    EXPECT_EQ(Count(ResType::QuestRope), 0);
+    EXPECT_EQ(Count(ResType::QuestShellBrush), 1);
+    EXPECT_FALSE(dc->PlayerInDialog());
+}
+
+}  // namespace
