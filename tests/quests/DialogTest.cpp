@@ -217,13 +217,15 @@ TEST_F(DialogTest, DifferentKindsAreGivenAndTaken) {
 }
 
 TEST_F(DialogTest, NoDialogOfTheAskedTypeLeavesTheWorldRunning) {
-    for (auto start :
-         {&DialogController::StartMakingBabyDialog, &DialogController::StartAllyDialog}) {
-        (dc->*start)(Get<NPC>("Chatty"));
-        EXPECT_FALSE(WindowOpen());
-        EXPECT_FALSE(dc->PlayerInDialog());
-        EXPECT_EQ(engine::Time::timeScale, 1.0f);
-    }
+    NPC* chatty = Get<NPC>("Chatty");
+    dc->StartMakingBabyDialog(chatty);
+    EXPECT_FALSE(WindowOpen());
+    EXPECT_FALSE(dc->PlayerInDialog());
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    dc->StartAllyDialog(chatty);
+    EXPECT_FALSE(WindowOpen());
+    EXPECT_FALSE(dc->PlayerInDialog());
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
 }
 
 TEST_F(DialogTest, ReactionIsAnnouncedAtOnceWhileItIsOpen) {
