@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/time/HeadlessRunner.h"
+#include "tests/testkit/GameTest.h"
+
+namespace {
+
+// Two runs of the real game with the same seed and script play the same game: the whale, the
+// creatures the population spawned, the physics and the progress store all end the same.
+class GameDeterminism : public engine::testing::GameTest {
+protected:
+    std::string Play(uint32_t seed) {
+        engine::HeadlessOptions options;
+        options.scene = "game";
+        options.seed = seed;
+        options.frames = 900;
+        options.quiet = true;
+        options.script_file = std::string(PELAGIC_TEST_FIXTURES) + "/scripts/swim.json";
+        options.dump_state_file = (dataDir() / "state.json").string();
+        // Every run starts as a fresh process would: no objects that survived an earlier scene
+        // (the ads manager does), no saved progress.
+        engine::Scene::Get().Clear();
+        std::filesystem::remove_all(dataDir());
+        std::filesystem::create_directories(dataDir());
+        auto result = engine::HeadlessRunner(options).Run();
+        EXPECT_TRUE(result.ok()) << result.error();
+        std::ifstream in(options.dump_state_file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(GameDeterminism, SameSeedAndScriptGiveTheSameBytesAndAnotherSeedDoesNot) {
+    const std::string first = Play(11);
+    const std::string second = Play(11);
+    ASSERT_GT(first.size(), 1000u);
+    EXPECT_TRUE(first == second) << "two runs with seed 11 differ";
+    EXPECT_FALSE(first == Play(12)) << "the seed does not reach the game";
+}
+
+}  // namespace
