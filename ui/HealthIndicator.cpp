@@ -1,5 +1,7 @@
 #include "ui/HealthIndicator.h"
 
+#include "ui/IndicatorFade.h"
+
 #include "engine/math/Color.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -82,22 +84,11 @@ void HealthIndicator::SetAlpha(float alpha) {
 }
 
 engine::Routine HealthIndicator::cr_Show() {
-    float t = 0.0f;
-    while (t < anim_time) {
-        t += engine::Time::deltaTime;
-        SetAlpha(t / anim_time);
-        co_await engine::NextFrame{};
-    }
+    return FadeIndicator(this, &HealthIndicator::SetAlpha, anim_time, true);
 }
 
-// The last alpha may dip just below 0; the renderer draws that as nothing.
 engine::Routine HealthIndicator::cr_Hide() {
-    float t = anim_time;
-    while (t > 0.0f) {
-        t -= engine::Time::deltaTime;
-        SetAlpha(t / anim_time);
-        co_await engine::NextFrame{};
-    }
+    return FadeIndicator(this, &HealthIndicator::SetAlpha, anim_time, false);
 }
 
 }  // namespace pelagic

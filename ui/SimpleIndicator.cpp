@@ -1,5 +1,7 @@
 #include "ui/SimpleIndicator.h"
 
+#include "ui/IndicatorFade.h"
+
 #include "engine/math/Color.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -46,21 +48,11 @@ void SimpleIndicator::SetAlpha(float alpha) {
 }
 
 engine::Routine SimpleIndicator::cr_Show() {
-    float t = 0.0f;
-    while (t < anim_time) {
-        t += engine::Time::deltaTime;
-        SetAlpha(t / anim_time);
-        co_await engine::NextFrame{};
-    }
+    return FadeIndicator(this, &SimpleIndicator::SetAlpha, anim_time, true);
 }
 
 engine::Routine SimpleIndicator::cr_Hide() {
-    float t = anim_time;
-    while (t > 0.0f) {
-        t -= engine::Time::deltaTime;
-        SetAlpha(t / anim_time);
-        co_await engine::NextFrame{};
-    }
+    return FadeIndicator(this, &SimpleIndicator::SetAlpha, anim_time, false);
 }
 
 }  // namespace pelagic

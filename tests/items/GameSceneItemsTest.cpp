@@ -13,6 +13,7 @@
 #include "monetisation/AdMediationSdk.h"
 #include "monetisation/ScriptedAdSdk.h"
 #include "player/PlayerController.h"
+#include "tests/gamekit/GameInProgress.h"
 #include "tests/testkit/GameTest.h"
 #include "tests/testkit/UiTestHelpers.h"
 
@@ -26,15 +27,7 @@ class GameSceneItemsTest : public engine::testing::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        engine::KeyValueStore& store = engine::KeyValueStore::Default();
-        store.SetInt("GoldCurrent", 500);
-        store.SetInt("PlayerLevel", 1);
-        store.SetInt("MissionLevel", 2);
-        store.SetInt("HigestLevel", 45);
-        store.SetInt("TutorialCompleted", 1);
-        for (const char* key : {"HealthLevel", "EnergyLevel", "HungerLevel", "WaterLevel"})
-            store.SetInt(key, 1);
-        ASSERT_TRUE(store.Flush().ok());
+        ASSERT_NO_FATAL_FAILURE(pelagic::testing::StoreGameInProgress(500));
         pelagic::AdMediationSdk::Install(std::make_unique<pelagic::ScriptedAdSdk>());
         auto loaded = engine::Scene::Get().LoadSceneNow("game");
         ASSERT_TRUE(loaded.ok()) << loaded.error();

@@ -21,6 +21,7 @@
 #include "monetisation/ScriptedAdSdk.h"
 #include "player/PlayerController.h"
 #include "player/PlayerStats.h"
+#include "tests/gamekit/GameInProgress.h"
 #include "tests/testkit/GameTest.h"
 #include "tests/testkit/UiTestHelpers.h"
 
@@ -33,15 +34,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         // A game in progress on mission 2: the first mission's tutorial stays shut.
-        engine::KeyValueStore& store = engine::KeyValueStore::Default();
-        store.SetInt("GoldCurrent", 0);
-        store.SetInt("PlayerLevel", 1);
-        store.SetInt("MissionLevel", 2);
-        store.SetInt("HigestLevel", 45);
-        store.SetInt("TutorialCompleted", 1);
-        for (const char* key : {"HealthLevel", "EnergyLevel", "HungerLevel", "WaterLevel"})
-            store.SetInt(key, 1);
-        ASSERT_TRUE(store.Flush().ok());
+        ASSERT_NO_FATAL_FAILURE(StoreGameInProgress(0));
         auto sdk = std::make_unique<ScriptedAdSdk>();
         ads = sdk.get();
         AdMediationSdk::Install(std::move(sdk));
