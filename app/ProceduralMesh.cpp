@@ -250,6 +250,130 @@ void Dragon(Builder& b) {
     }
 }
 
+// A mantle pointing forward, two eyes, and eight arms plus two long feeding tentacles trailing
+// behind (toward -z), where the sway beats them.
+void Squid(Builder& b) {
+    b.Place({0, 0, 0.14f}, {90, 0, 0}, {0.13f, 0.38f, 0.13f});  // mantle, tip toward +z
+    b.Tube(10, 0.15f, kBody);
+    b.Place({0, 0, 0.42f}, {90, 0, 0}, {0.02f, 0.06f, 0.02f});
+    b.Sphere(6, 4, kBody);
+    b.Place({});
+    for (float side : {-1.0f, 1.0f})  // the fins on the mantle's tip
+        b.Fin({0, 0, 0.3f}, {side * 0.2f, 0, 0.2f}, {0, 0, 0.12f}, 0.015f, kFin);
+    b.Place({0, 0, -0.1f}, {}, {0.12f, 0.11f, 0.1f});  // the head
+    b.Sphere(10, 6, kBody);
+    for (float side : {-1.0f, 1.0f}) {
+        b.Place({side * 0.11f, 0.03f, -0.08f}, {}, {0.03f, 0.03f, 0.03f});
+        b.Sphere(6, 4, kEye);
+    }
+    for (int i = 0; i < 8; ++i) {
+        const float t = static_cast<float>(i) / 8 * 2 * kPi;
+        const glm::vec3 root(std::cos(t) * 0.06f, std::sin(t) * 0.06f, -0.18f);
+        b.Place(root + glm::vec3(std::cos(t) * 0.03f, std::sin(t) * 0.03f, -0.12f),
+                {-90 + std::sin(t) * 10, std::cos(t) * 10, 0}, {0.018f, 0.26f, 0.018f});
+        b.Tube(4, 0.25f, kBody);
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        b.Place({side * 0.03f, -0.02f, -0.34f}, {-90, 0, 0}, {0.01f, 0.32f, 0.01f});
+        b.Tube(4, 1.0f, kBody);
+        b.Place({side * 0.04f, -0.02f, -0.5f}, {}, {0.025f, 0.015f, 0.045f});  // the clubs
+        b.Sphere(5, 4, kBody);
+    }
+}
+
+// A manta: a flat diamond of wings, the cephalic fins ahead of the mouth, a whip of a tail.
+void Ray(Builder& b) {
+    b.Place({0, 0, 0.05f}, {}, {0.16f, 0.06f, 0.3f});
+    b.Sphere(12, 6, kBody);
+    b.Place({0, -0.015f, 0.05f}, {}, {0.14f, 0.05f, 0.26f});
+    b.Sphere(10, 6, kBelly);
+    b.Place({});
+    for (float side : {-1.0f, 1.0f}) {
+        // Upper and lower wing surfaces meet at the tip; the wings are thin but not paper.
+        b.Fin({side * 0.1f, 0.01f, 0.3f}, {side * 0.5f, 0.02f, -0.05f}, {side * 0.1f, 0.01f, -0.2f},
+              0.035f, kBody);
+        b.Fin({side * 0.08f, 0.0f, 0.32f}, {side * 0.1f, 0.0f, 0.42f}, {side * 0.03f, 0.0f, 0.34f},
+              0.03f, kBody);  // cephalic fins
+        b.Place({side * 0.1f, 0.03f, 0.3f}, {}, {0.02f, 0.02f, 0.02f});
+        b.Sphere(6, 4, kEye);
+        b.Place({});
+    }
+    b.Place({0, 0, -0.35f}, {-90, 0, 0}, {0.012f, 0.3f, 0.012f});
+    b.Tube(4, 0.2f, kBody);
+}
+
+// A long, thin body of tapering sections, a ribbon of fin along the back, a gaping head.
+void Eel(Builder& b) {
+    constexpr int kSections = 6;
+    for (int i = 0; i < kSections; ++i) {
+        const float t = static_cast<float>(i) / kSections;
+        const float r = 0.06f * (1.0f - 0.7f * t);
+        const float z = 0.33f - t * 0.75f;
+        b.Place({0, 0, z - 0.0625f}, {-90, 0, 0}, {r, 0.13f, r * 1.2f});
+        b.Tube(8, 0.78f, kBody);
+    }
+    b.Place({0, 0, 0.38f}, {}, {0.065f, 0.07f, 0.12f});
+    b.Sphere(10, 6, kBody);
+    b.Place({0, -0.02f, 0.4f}, {}, {0.05f, 0.03f, 0.09f});
+    b.Sphere(8, 4, kBelly);
+    b.Place({});
+    b.Fin({0, 0.055f, 0.2f}, {0, 0.09f, -0.1f}, {0, 0.03f, -0.5f}, 0.01f, kFin);
+    b.Fin({0, -0.05f, -0.05f}, {0, -0.03f, -0.5f}, {0, -0.075f, -0.25f}, 0.01f, kFin);
+    for (float side : {-1.0f, 1.0f}) {
+        b.Place({side * 0.05f, 0.035f, 0.45f}, {}, {0.015f, 0.015f, 0.015f});
+        b.Sphere(5, 4, kEye);
+    }
+}
+
+// A killer whale: black where the renderer's colour says, a white belly, chin and eye patches
+// that keep their own paint, a tall dorsal fin and broad flippers.
+void Orca(Builder& b) {
+    constexpr Paint white{0.95f, 0.95f, 0.95f, 0.0f};
+    b.Place({0, 0.01f, 0.05f}, {}, {0.17f, 0.16f, 0.36f});
+    b.Sphere(14, 10, kBody);
+    b.Place({0, -0.06f, 0.12f}, {}, {0.13f, 0.1f, 0.28f});
+    b.Sphere(12, 8, white);
+    b.Place({0, 0.01f, -0.24f}, {-90, 0, 0}, {0.1f, 0.3f, 0.08f});  // tail stock
+    b.Tube(10, 0.25f, kBody);
+    b.Place({});
+    b.Fin({0, 0.01f, -0.35f}, {0.2f, 0.02f, -0.5f}, {0.04f, 0.01f, -0.44f}, 0.02f, kBody);
+    b.Fin({0, 0.01f, -0.35f}, {-0.04f, 0.01f, -0.44f}, {-0.2f, 0.02f, -0.5f}, 0.02f, kBody);
+    b.Fin({0.13f, -0.08f, 0.16f}, {0.28f, -0.2f, 0.0f}, {0.14f, -0.1f, 0.04f}, 0.03f, kBody);
+    b.Fin({-0.13f, -0.08f, 0.16f}, {-0.14f, -0.1f, 0.04f}, {-0.28f, -0.2f, 0.0f}, 0.03f, kBody);
+    b.Fin({0, 0.14f, 0.06f}, {0, 0.5f, -0.1f}, {0, 0.14f, -0.1f}, 0.035f, kBody);  // dorsal
+    for (float side : {-1.0f, 1.0f}) {
+        b.Place({side * 0.12f, 0.06f, 0.22f}, {0, side * 20, 0}, {0.04f, 0.025f, 0.07f});
+        b.Sphere(8, 4, white);  // the eye patch
+        b.Place({side * 0.14f, 0.02f, 0.3f}, {}, {0.018f, 0.018f, 0.018f});
+        b.Sphere(6, 4, kEye);
+    }
+    b.Place({0, 0.12f, -0.14f}, {}, {0.09f, 0.03f, 0.07f});  // the grey saddle behind the fin
+    b.Sphere(8, 4, Paint{0.6f, 0.6f, 0.62f, 0.0f});
+}
+
+// A crab: a wide, flat shell, two claws held forward, four legs a side, eyes on stalks.
+void Crab(Builder& b) {
+    b.Place({0, -0.05f, 0}, {}, {0.32f, 0.14f, 0.24f});
+    b.Sphere(12, 6, kBody);
+    b.Place({0, -0.08f, 0}, {}, {0.28f, 0.08f, 0.2f});
+    b.Sphere(10, 4, kBelly);
+    for (float side : {-1.0f, 1.0f}) {
+        for (int i = 0; i < 4; ++i) {
+            const float z = 0.12f - static_cast<float>(i) * 0.09f;
+            b.Place({side * 0.36f, -0.12f, z}, {0, 0, -side * 120}, {0.022f, 0.26f, 0.022f});
+            b.Tube(4, 0.4f, kBody);
+        }
+        b.Place({side * 0.24f, -0.04f, 0.3f}, {70, 0, 0}, {0.03f, 0.2f, 0.03f});  // the arm
+        b.Tube(5, 0.8f, kBody);
+        b.Place({side * 0.24f, -0.02f, 0.42f}, {}, {0.09f, 0.06f, 0.08f});  // the claw
+        b.Sphere(8, 6, kBody);
+        b.Place({side * 0.07f, 0.1f, 0.2f}, {}, {0.01f, 0.08f, 0.01f});
+        b.Tube(4, 1.0f, kBody);
+        b.Place({side * 0.07f, 0.15f, 0.2f}, {}, {0.022f, 0.022f, 0.022f});
+        b.Sphere(6, 4, kEye);
+    }
+}
+
 void Island(Builder& b) {
     constexpr Paint sand{0.93f, 0.84f, 0.6f, 0.2f};
     constexpr Paint grass{0.35f, 0.62f, 0.3f, 0.6f};
@@ -395,6 +519,21 @@ MeshData ProceduralMesh::Build(engine::MeshShape shape) {
             break;
         case MeshShape::Chest:
             Chest(b);
+            break;
+        case MeshShape::Squid:
+            Squid(b);
+            break;
+        case MeshShape::Ray:
+            Ray(b);
+            break;
+        case MeshShape::Eel:
+            Eel(b);
+            break;
+        case MeshShape::Orca:
+            Orca(b);
+            break;
+        case MeshShape::Crab:
+            Crab(b);
             break;
     }
     return mesh;

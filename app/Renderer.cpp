@@ -64,19 +64,34 @@ glm::mat4 ModelMatrix(const engine::Transform& t, const AnimatedPose& pose) {
            glm::scale(glm::mat4(1), scale);
 }
 
-// Swimmers' side-to-side bend: amplitude in unit-box units and speed in radians per second.
-glm::vec2 Sway(engine::MeshShape shape) {
+// How a swimmer's body moves: amplitude in unit-box units (0: it does not), beat speed in
+// radians per second, waves along the body, and the kind of motion (the mesh shader's modes).
+struct SwayStyle {
+    float amplitude = 0, speed = 0, waves = 5;
+    enum Mode { Tail = 0, Wings = 1, Body = 2 } mode = Tail;
+};
+
+SwayStyle Sway(engine::MeshShape shape) {
+    using engine::MeshShape;
     switch (shape) {
-        case engine::MeshShape::Whale:
+        case MeshShape::Whale:
             return {0.05f, 1.6f};
-        case engine::MeshShape::Fish:
+        case MeshShape::Orca:
+            return {0.05f, 1.9f};
+        case MeshShape::Fish:
             return {0.09f, 5.0f};
-        case engine::MeshShape::Shark:
+        case MeshShape::Shark:
             return {0.07f, 3.0f};
-        case engine::MeshShape::Dragon:
+        case MeshShape::Dragon:
             return {0.06f, 2.5f};
+        case MeshShape::Squid:
+            return {0.08f, 3.5f, 9};
+        case MeshShape::Ray:
+            return {0.12f, 2.2f, 3, SwayStyle::Wings};
+        case MeshShape::Eel:
+            return {0.07f, 4.5f, 11, SwayStyle::Body};
         default:
-            return {0, 0};
+            return {};
     }
 }
 
@@ -257,12 +272,12 @@ void Renderer::ReleaseTarget(Target& t) {
 void Renderer::Advance(float dt) {
     // Tail beats advance by each swimmer's own rate, so a change of pace keeps the tail's phase.
     for (const engine::MeshRenderer* mr : engine::MeshRenderer::Live()) {
-        const glm::vec2 s = Sway(mr->mesh);
-        if (s.x <= 0 || mr->isDestroying())
+        const SwayStyle s = Sway(mr->mesh);
+        if (s.amplitude <= 0 || mr->isDestroying())
             continue;
         const engine::GameObject* go = mr->gameObject();
         float& phase = tail_phase_[go->id().index];
-        phase = std::fmod(phase + dt * s.y * AnimatedPose::Of(*go).swayRate, 6.2831853f * 64);
+        phase = std::fmod(phase + dt * s.speed * AnimatedPose::Of(*go).swayRate, 6.2831853f * 64);
     }
     const engine::GameObject* player = engine::GameObject::FindWithTag("Player");
     if (player == nullptr) {
@@ -428,23 +443,24 @@ void Renderer::DrawMeshes(const View& v, MeshPass pass) {
     SetLighting(mesh_program_, v);
     glUniformMatrix4fv(mesh_program_.Uniform("u_view_proj"), 1, GL_FALSE,
                        glm::value_ptr(v.view_proj));
-    glUniform1f(mesh_program_.Uniform("u_time"), engine::Time::time);
     const GLint model = mesh_program_.Uniform("u_model");
     const GLint color = mesh_program_.Uniform("u_color");
     const GLint sway = mesh_program_.Uniform("u_sway");
     for (const auto& [distance, mr] : items) {
         const GpuMesh& m = Mesh(mr->mesh);
-        const glm::vec2 s = Sway(mr->mesh);
-        const AnimatedPose pose = s.x > 0 ? AnimatedPose::Of(*mr->gameObject()) : AnimatedPose{};
+        const SwayStyle s = Sway(mr->mesh);
+        const AnimatedPose pose =
+            s.amplitude > 0 ? AnimatedPose::Of(*mr->gameObject()) : AnimatedPose{};
         const glm::mat4 xf = ModelMatrix(*mr->transform(), pose);
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(xf));
         const Color c = mr->finalColor();
         glUniform4f(color, c.r, c.g, c.b, c.a);
         const uint32_t index = mr->gameObject()->id().index;
         const auto phase = tail_phase_.find(index);
-        glUniform3f(sway, s.x, 0.0f,
+        glUniform4f(sway, s.amplitude, s.waves,
                     static_cast<float>(index % 17) * 0.7f +
-                        (phase != tail_phase_.end() ? phase->second : 0.0f));
+                        (phase != tail_phase_.end() ? phase->second : 0.0f),
+                    static_cast<float>(s.mode));
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.indices, GL_UNSIGNED_INT, nullptr);
         ++stats_.meshes;
@@ -580,7 +596,7 @@ void Renderer::DrawTerrain(const View& v) {
         const glm::mat4 xf = ModelMatrix(*field->transform());
         glUniformMatrix4fv(mesh_program_.Uniform("u_model"), 1, GL_FALSE, glm::value_ptr(xf));
         glUniform4f(mesh_program_.Uniform("u_color"), 1, 1, 1, 1);
-        glUniform3f(mesh_program_.Uniform("u_sway"), 0, 0, 0);
+        glUniform4f(mesh_program_.Uniform("u_sway"), 0, 0, 0, 0);
         glBindVertexArray(entry->mesh.vao);
         glDrawElements(GL_TRIANGLES, entry->mesh.indices, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
@@ -661,7 +677,14 @@ void Renderer::DrawWorldQuads(const View& v) {
     quads_->Begin(v.view_proj);
     std::vector<GlyphQuad> glyphs;
     for (const Item& item : items) {
-        const glm::mat4 xf = ModelMatrix(*item.component->transform());
+        const engine::Transform& tf = *item.component->transform();
+        glm::mat4 xf = ModelMatrix(tf);
+        if (const auto* sr = dynamic_cast<const engine::SpriteRenderer*>(item.component)) {
+            // The sprite's offset: along the object's own axes, after the scale.
+            const glm::vec3 shift = glm::mat3_cast(engine::ToGlm(tf.rotation())) *
+                                    glm::vec3(sr->offset.x, sr->offset.y, 0);
+            xf = glm::translate(glm::mat4(1), shift) * xf;
+        }
         auto vertex = [&](float x, float y, float s, float t, const Color& c) {
             const glm::vec4 p = xf * glm::vec4(x, y, 0, 1);
             return QuadVertex{p.x, p.y, p.z, s, t, c.r, c.g, c.b, c.a};

@@ -53,16 +53,27 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_paint;
 uniform mat4 u_model;
 uniform mat4 u_view_proj;
-uniform vec3 u_sway;  // amplitude (unit-box units), speed (radians per second), phase
-uniform float u_time;
+// amplitude (unit-box units), waves along the body, phase (radians), how the body moves:
+// 0 the tail swings side to side, 1 the wings flap up and down, 2 the whole body snakes.
+uniform vec4 u_sway;
 out vec3 v_world;
 out vec4 v_paint;
 void main() {
     vec3 p = a_position;
     if (u_sway.x > 0.0) {
-        // Swimmers bend side to side, more toward the tail (-z).
-        float tail = clamp(0.3 - p.z, 0.0, 1.0);
-        p.x += sin(u_time * u_sway.y + u_sway.z - p.z * 5.0) * u_sway.x * tail * tail;
+        if (u_sway.w > 1.5) {
+            // An eel: a wave runs from the head down the whole body, growing toward the tail.
+            float body = clamp(0.75 - p.z, 0.0, 1.25);
+            p.x += sin(u_sway.z - p.z * u_sway.y) * u_sway.x * body;
+        } else if (u_sway.w > 0.5) {
+            // A ray: the wings rise and fall, more toward the tips, the wave running outward.
+            float out_ = abs(p.x);
+            p.y += sin(u_sway.z - out_ * u_sway.y) * u_sway.x * out_ * out_ * 4.0;
+        } else {
+            // Swimmers bend side to side, more toward the tail (-z).
+            float tail = clamp(0.3 - p.z, 0.0, 1.0);
+            p.x += sin(u_sway.z - p.z * u_sway.y) * u_sway.x * tail * tail;
+        }
     }
     vec4 world = u_model * vec4(p, 1.0);
     v_world = world.xyz;

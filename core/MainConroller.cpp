@@ -2,6 +2,7 @@
 
 #include "core/MonoPull.h"
 #include "core/StaticData.h"
+#include "creatures/AllyController.h"
 #include "creatures/BotController.h"
 #include "engine/platform/DevBuild.h"
 #include "engine/platform/KeyValueStore.h"
@@ -37,6 +38,7 @@ void MainConroller::Reflect(engine::TypeBuilder<MainConroller>& r) {
     PEL_FIELD(r, dayNight_controller);
     PEL_FIELD(r, inventoryController);
     PEL_FIELD(r, dialog_controller);
+    PEL_FIELD(r, ally_controller);
     PEL_FIELD(r, level);
     PEL_METHOD(r, Pause);
     PEL_METHOD(r, Play);
@@ -103,7 +105,8 @@ void MainConroller::InitPopulation() {
 void MainConroller::SubscribeRewards() {}
 
 void MainConroller::InitWhale() {
-    if (PlayerController* p = player.get()) p->Init();
+    if (PlayerController* p = player.get())
+        p->Init();
 }
 
 void MainConroller::InitDialogs() {
@@ -132,8 +135,10 @@ void MainConroller::InitSideQuests() {}
 // The developer settings panel is a developer aid; nothing to switch on in this build.
 void MainConroller::ActivateDeveloperSettings() {}
 
-// TODO(issue 7): the herd's Init.
-void MainConroller::InitHerd() {}
+void MainConroller::InitHerd() {
+    if (AllyController* herd = ally_controller.get())
+        herd->Init();
+}
 
 void MainConroller::Update() {
     StaticData::sessionDuration += engine::Time::deltaTime;

@@ -16,6 +16,7 @@ class Text;
 
 namespace pelagic {
 
+class AllyController;
 class BotController;
 class DayNightController;
 class DialogController;
@@ -31,7 +32,7 @@ public:
 
     // Scene-set references. The whale, population, quests, dialogs, herd, inventory and
     // day-night cycle join as their subsystems are built.
-    engine::Handle<PlayerController> player;  // the whale
+    engine::Handle<PlayerController> player;         // the whale
     engine::Handle<BotController> spawn_controller;  // the creature population
     engine::Handle<MonoPull> pull;
     engine::Handle<PopupInfo> popup;    // the general message popup
@@ -46,6 +47,7 @@ public:
     engine::Handle<DayNightController> dayNight_controller;
     engine::Handle<InventoryController> inventoryController;
     engine::Handle<DialogController> dialog_controller;  // presents conversations
+    engine::Handle<AllyController> ally_controller;      // the herd
     // 0 loads the stored progress; another value starts at that mission with fresh progress.
     int level = 0;
 

@@ -43,14 +43,24 @@ void AirDragon::Start() {
 }
 
 void AirDragon::SetNextWP() {
-    if (way_points.empty())
-        return;
+    // A way point that no longer exists is passed over, so the circuit closes around the gap;
+    // with none left the dragon has nowhere to go and hovers.
     const int count = static_cast<int>(way_points.size());
-    current_ = (current_ < 0 || !target) ? 0 : (current_ + 1) % count;
-    target = way_points[static_cast<size_t>(current_)];
+    const int from = (current_ < 0 || current_ >= count) ? -1 : current_;
+    target = engine::Handle<engine::Transform>();
+    for (int step = 1; step <= count; ++step) {
+        const int i = (from + step) % count;
+        if (way_points[static_cast<size_t>(i)]) {
+            current_ = i;
+            target = way_points[static_cast<size_t>(i)];
+            break;
+        }
+    }
     engine::Transform* wp = target.get();
-    if (wp == nullptr)
+    if (wp == nullptr) {
+        current_ = -1;
         return;
+    }
     const engine::Vector3 to = wp->position() - transform()->position();
     if (to.sqrMagnitude() <= 0.0f)
         return;
@@ -71,9 +81,14 @@ void AirDragon::Update() {
     if (engine::Time::timeScale == 0.0f)
         return;  // paused
     const float dt = engine::Time::deltaTime;
+    if (!target)
+        SetNextWP();  // the way point it was heading for is gone
     engine::Transform* t = transform();
-    t->SetPosition(t->position() + t->forward() * move_speed);
-    t->SetRotation(engine::Quaternion::Slerp(t->rotation(), targetRotation, dt * rotationSpeed));
+    if (target) {
+        t->SetPosition(t->position() + t->forward() * move_speed);
+        t->SetRotation(
+            engine::Quaternion::Slerp(t->rotation(), targetRotation, dt * rotationSpeed));
+    }
     if (attack_range && cd <= 0.0f) {
         if (Sounder* s = Sounder::Instance.get())
             s->Play("dragon_distance");

@@ -190,7 +190,7 @@ void BotController::Spawn() {
         NPCNode& node = all_inited_npc.back();
         if (NPCBehaviour* npc = node.NPC()) {
             npc->OnHit.Subscribe(this, &BotController::OnNPCHitted);
-            npc->OnDestroy.Subscribe(this, &BotController::OnNPCDestroy);
+            npc->OnDestroyRequest.Subscribe(this, &BotController::OnNPCDestroy);
             npc->OnDeath.Subscribe(this, &BotController::OnNPCDie);
             npc->OnEat.Subscribe(this, &BotController::OnNPCEaten);
         }

@@ -82,13 +82,51 @@ void NPCBehaviour::Awake() {
 }
 
 void NPCBehaviour::OnEnable() {
-    if (selfInitialize)
+    if (selfInitialize) {
         Init();
+        return;
+    }
+    // Hiding the object (a wizard group out of the whale's sight, a quest object switched off)
+    // stopped every routine; a creature already in play picks them up where it was.
+    if (trans && hp > 0 && !Passive())
+        ResumeRoutines();
+}
+
+void NPCBehaviour::OnDestroy() {
+    if (MainConroller* game = MainConroller::Instance.get()) {
+        if (DayNightController* cycle = game->dayNight_controller.get())
+            cycle->DayPhaseChanged.Unsubscribe(this, &NPCBehaviour::ChangeBehaviour);
+    }
+}
+
+bool NPCBehaviour::Passive() const {
+    return obj_interractable_type == InterractableType::Food || !anim_ref;
+}
+
+void NPCBehaviour::ResumeRoutines() {
+    engine::Animator* a = anim.get();
+    const bool animator_kept = a != nullptr && a->keepAnimatorStateOnDisable;
+    if (!animator_kept) {
+        // The animator went back to its defaults with the object: tell it the state again.
+        Idle(state != States::Walk);
+        Agrro(Provoked());
+        AttackRange(attack_range_);
+    }
+    if (!Provoked())
+        PEL_START_ROUTINE(cr_StateTimer);
+    PEL_START_ROUTINE(cr_CheckRange);
+    if (attack_cd_pending_) {
+        // The cooldown was cut short with the object. A reset animator attacks again without
+        // waiting; one that kept its state waits for the trigger, so run the cooldown again.
+        attack_cd_pending_ = false;
+        if (animator_kept)
+            StartAttackCooldown();
+    }
 }
 
 void NPCBehaviour::Init() {
     player = PlayerController::instance;
-    if (obj_interractable_type == InterractableType::Food || !anim_ref)
+    if (Passive())
         return;  // passive: no health, no behaviour, eaten like food
 
     trans = transform();
@@ -114,6 +152,7 @@ void NPCBehaviour::Init() {
         bar->Show();
     }
     StopAllCoroutines();
+    attack_cd_pending_ = false;
     PEL_START_ROUTINE(cr_StateTimer);
     PEL_START_ROUTINE(cr_CheckRange);
 
@@ -235,42 +274,41 @@ void NPCBehaviour::FixedUpdate() {
         SimpleMove(dt);
 }
 
-void NPCBehaviour::Turn(float dt) {
-    if (!has_heading_)
-        return;  // nothing chosen yet: keep the authored facing
-    engine::Transform* t = transform();
-    t->SetRotation(engine::Quaternion::Slerp(t->rotation(), target_rotation, dt * rotation_speed));
-}
-
-void NPCBehaviour::KeepUnderSurface() {
-    engine::Transform* t = transform();
-    engine::Vector3 p = t->position();
-    if (p.y > waterLevel - kSurfaceGap) {
-        p.y = waterLevel - kSurfaceGap;
-        t->SetPosition(p);
-    }
-}
-
 void NPCBehaviour::SimpleMove(float dt) {
-    Turn(dt);
-    engine::Transform* t = transform();
-    t->SetPosition(t->position() + t->forward() * (speed * dt));
-    KeepUnderSurface();
+    Swim(dt, speed * dt);
 }
 
 void NPCBehaviour::BattleMove(float dt) {
-    engine::Transform* t = transform();
     if (engine::Transform* chased = target.get()) {
-        const engine::Vector3 to = chased->position() - t->position();
+        const engine::Vector3 to = chased->position() - transform()->position();
         if (to.sqrMagnitude() > 0.0f) {
             target_rotation = engine::Quaternion::LookRotation(to);
             has_heading_ = true;
         }
     }
-    Turn(dt);
-    if (!AttackRange())
-        t->SetPosition(t->position() + t->forward() * (dash_speed * dt));
-    KeepUnderSurface();
+    Swim(dt, AttackRange() ? 0.0f : dash_speed * dt);
+}
+
+void NPCBehaviour::Swim(float dt, float distance) {
+    // The turn, the move and the depth limit make one pose: each transform write goes through
+    // the parent chain, so only a changed rotation and one final position are written.
+    engine::Transform* t = transform();
+    engine::Quaternion facing = t->rotation();
+    if (has_heading_) {  // nothing chosen yet: keep the authored facing
+        const engine::Quaternion turned =
+            engine::Quaternion::Slerp(facing, target_rotation, dt * rotation_speed);
+        if (turned.x != facing.x || turned.y != facing.y || turned.z != facing.z ||
+            turned.w != facing.w) {
+            t->SetRotation(turned);
+            facing = turned;
+        }
+    }
+    const engine::Vector3 from = t->position();
+    engine::Vector3 to = from + facing * engine::Vector3::forward * distance;
+    if (KeepsUnderSurface() && to.y > waterLevel - kSurfaceGap)
+        to.y = waterLevel - kSurfaceGap;
+    if (to.x != from.x || to.y != from.y || to.z != from.z)
+        t->SetPosition(to);
 }
 
 float NPCBehaviour::DistanceToPlayer() const {
@@ -283,8 +321,13 @@ float NPCBehaviour::DistanceToPlayer() const {
 
 // ---- Attack ------------------------------------------------------------------------------------
 
-void NPCBehaviour::Attack() {
+void NPCBehaviour::StartAttackCooldown() {
+    attack_cd_pending_ = true;
     PEL_START_ROUTINE(cr_AttackCD);
+}
+
+void NPCBehaviour::Attack() {
+    StartAttackCooldown();
     if (PlayerController* whale = player.get())
         whale->TakeDamege(damage, this);
     if (!attack_snd.empty()) {
@@ -295,6 +338,7 @@ void NPCBehaviour::Attack() {
 
 engine::Routine NPCBehaviour::cr_AttackCD() {
     co_await engine::WaitForSeconds{attack_cd};
+    attack_cd_pending_ = false;
     ActivateAttackTrigger();
 }
 
@@ -379,7 +423,7 @@ engine::Routine NPCBehaviour::cr_Die() {
 }
 
 void NPCBehaviour::Death() {
-    OnDestroy.Raise(this);
+    OnDestroyRequest.Raise(this);
 }
 
 // ---- Animator flags ----------------------------------------------------------------------------

@@ -40,8 +40,9 @@ public:
 
     // Raised once, with this creature, when its health reaches 0.
     engine::Event<NPCBehaviour*> OnDeath;
-    // Raised by Death(): asks whoever placed the creature to take it away.
-    engine::Event<NPCBehaviour*> OnDestroy;
+    // Raised by Death(): asks whoever placed the creature to take it away. (Named apart from the
+    // engine's OnDestroy hook, which a creature needs for its own clean-up.)
+    engine::Event<NPCBehaviour*> OnDestroyRequest;
     // Raised when the creature takes damage and survives.
     engine::Event<NPCBehaviour*> OnHit;
 
@@ -98,7 +99,7 @@ public:
     void TakeDamage(int32_t damage) override;
     // One bite on the whale; the attack animation reaches it through the relay.
     virtual void Attack();
-    // Asks for removal (raises OnDestroy); does not kill.
+    // Asks for removal (raises OnDestroyRequest); does not kill.
     void Death();
     void ActivateAttackTrigger();
     // Re-reads both ranges for the current day phase.
@@ -124,12 +125,18 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
     void FixedUpdate() override;
 
     void SimpleMove(float dt);
     void BattleMove(float dt);
-    void Turn(float dt);
-    void KeepUnderSurface();
+    // One step of swimming: turn toward target_rotation, then `distance` units forward along
+    // the new facing, kept under the surface.
+    void Swim(float dt, float distance);
+    // Sea creatures never swim closer than 5 to the surface; a land creature stands where it is.
+    virtual bool KeepsUnderSurface() const { return true; }
+    // Starts cr_AttackCD: "AttackEnable" is set again attack_cd seconds from now.
+    void StartAttackCooldown();
 
 private:
     engine::Routine cr_StateTimer();
@@ -138,12 +145,16 @@ private:
     engine::Routine cr_Die();
 
     bool Provoked() const { return state == States::Agressive || state == States::Panic; }
+    bool Passive() const;
+    // A creature switched off mid-play lost its timers; switched on again it takes them up.
+    void ResumeRoutines();
     void SetRoll(float degrees);
 
     bool has_heading_ = false;  // a target heading has been chosen at least once
     // Mirrors of the animator flags, for creatures without an animator.
     bool agrro_ = false;
     bool attack_range_ = false;
+    bool attack_cd_pending_ = false;  // an attack's cooldown is running
 };
 
 }  // namespace pelagic

@@ -3,7 +3,6 @@
 #include "core/MonoPull.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -33,12 +32,9 @@ void SpawnZone::Start() {
 }
 
 bool SpawnZone::IsWhale(engine::Collider* other) {
-    if (other == nullptr)
-        return false;
-    if (other->gameObject()->GetComponent<PlayerController>() != nullptr)
-        return true;
-    engine::Rigidbody* body = other->attachedRigidbody();
-    return body != nullptr && body->gameObject()->GetComponent<PlayerController>() != nullptr;
+    // The whale's own body only: its reach and knocking volumes are colliders of the whale too,
+    // and each would place (and take back) a batch of its own.
+    return other != nullptr && other->gameObject()->GetComponent<PlayerController>() != nullptr;
 }
 
 void SpawnZone::OnTriggerEnter(engine::Collider* other) {

@@ -25,7 +25,7 @@ void Wizard::Start() {
 }
 
 void Wizard::Attack() {
-    PEL_START_ROUTINE(cr_AttackCD);
+    StartAttackCooldown();
     if (!attack_snd.empty()) {
         if (Sounder* s = Sounder::Instance.get())
             s->Play(attack_snd);
@@ -41,11 +41,6 @@ void Wizard::Attack() {
     engine::GameObject* ball = engine::Scene::Get().Instantiate(*templ);
     if (Fireball* f = ball != nullptr ? ball->GetComponent<Fireball>() : nullptr)
         f->Cast(whale, transform());
-}
-
-engine::Routine Wizard::cr_AttackCD() {
-    co_await engine::WaitForSeconds{attack_cd};
-    ActivateAttackTrigger();
 }
 
 }  // namespace pelagic

@@ -1,9 +1,9 @@
 // A creature of the island that fights with fire: everything about it is the sea creature's
-// behaviour, except that its attack throws a fireball at the whale instead of biting.
+// behaviour, except that it stands on land and its attack throws a fireball at the whale
+// instead of biting.
 #pragma once
 
 #include "creatures/NPCBehaviour.h"
-#include "engine/routine/Routine.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {
@@ -22,9 +22,8 @@ public:
 
 protected:
     void Start() override;
-
-private:
-    engine::Routine cr_AttackCD();
+    // A wizard stands on its island post: the sea creature's depth limit does not hold it.
+    bool KeepsUnderSurface() const override { return false; }
 };
 
 }  // namespace pelagic

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "core/MainConroller.h"
-#include "engine/anim/Animator.h"
 #include "engine/math/Color.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
@@ -298,15 +297,8 @@ void InventoryController::UseItem(int32_t index) {
 
 // The whale eats a unit from the inventory: the record's amount goes to hunger and to health.
 void InventoryController::FeedWhale(const ResourceItem& food) {
-    PlayerController* whale = Whale();
-    if (whale == nullptr)
-        return;
-    if (PlayerStats* stats = whale->Stats()) {
-        stats->AddValue(StatType::hunger, food.param);
-        stats->AddValue(StatType::health, food.param);
-    }
-    if (engine::Animator* anim = whale->anim.get())
-        anim->SetTrigger("Event");
+    if (PlayerController* whale = Whale())
+        whale->EatInventoryFood(food);
 }
 
 void InventoryController::ShowItemInfo(ResType resType, int32_t index) {

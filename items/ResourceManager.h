@@ -4,10 +4,12 @@
 // as a plain resource.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "items/Item.h"
 #include "items/ResourceItem.h"
 
 namespace pelagic {
@@ -29,6 +31,12 @@ public:
     ItemType GetResourceItemType(ResType resType) const;
     // 0 when the kind has no record.
     int32_t GetResourceParam(ResType resType) const;
+
+    // Harvests the resource node straight ahead of the whale, at most `distance` units away,
+    // spending `force` of its uses. The node's yield once it is exhausted (it goes 0.1 s later);
+    // nothing for a miss, a node not yet exhausted or a usable node (which is sent "Use").
+    // The yield is the caller's to add; a TEST node's bonus goes to the inventory at once.
+    std::optional<Item> GetItemFromRay(float distance, int32_t force);
 
 protected:
     void Awake() override;

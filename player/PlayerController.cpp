@@ -5,6 +5,9 @@
 
 #include "core/MainConroller.h"
 #include "core/StaticData.h"
+#include "creatures/Ally.h"
+#include "creatures/BotController.h"
+#include "creatures/NPCBehaviour.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
@@ -21,12 +24,20 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "items/Food.h"
+#include "items/InventoryController.h"
+#include "items/Res.h"
+#include "items/ResourceItem.h"
+#include "items/ResourceManager.h"
 #include "monetisation/VexAdsManager.h"
 #include "player/CD_Button.h"
 #include "player/HeigthSlider.h"
 #include "player/IEnemy.h"
 #include "player/InterractableSercher.h"
 #include "player/TransformCurves.h"
+#include "quests/DialogController.h"
+#include "quests/NPC.h"
 #include "ui/DamagePopup.h"
 #include "ui/Indicator.h"
 #include "ui/PopupInfo.h"
@@ -36,6 +47,15 @@
 namespace pelagic {
 
 using engine::Vector3;
+
+namespace {
+
+DialogController* Dialogs() {
+    MainConroller* game = MainConroller::Instance.get();
+    return game != nullptr ? game->dialog_controller.get() : nullptr;
+}
+
+}  // namespace
 
 PEL_REGISTER_COMPONENT(PlayerController)
 void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& r) {
@@ -92,6 +112,12 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& r) {
     PEL_FIELD(r, btn_talk_image);
     PEL_FIELD(r, btn_give_image);
     PEL_FIELD(r, btn_give_image_icon);
+    PEL_FIELD(r, btn_ally_text);
+    PEL_FIELD(r, eat_snd);
+    PEL_FIELD(r, drink_snd);
+    PEL_FIELD(r, ally_info_popup_delay);
+    PEL_FIELD(r, ally_info_popup_enable);
+    PEL_FIELD(r, npcToGiveItem);
     PEL_METHOD(r, Jump);
     PEL_METHOD(r, Dash);
     PEL_METHOD(r, Attack);
@@ -104,6 +130,11 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& r) {
     PEL_METHOD(r, StatIncreased);
     PEL_METHOD(r, HealthWarningTimer);
     PEL_METHOD(r, HungerWarningTimer);
+    PEL_METHOD(r, Eat);
+    PEL_METHOD(r, OnButtonTakeClicked);
+    PEL_METHOD(r, OnButtonTalkClicked);
+    PEL_METHOD(r, OnButtonGiveClicked);
+    PEL_METHOD(r, AddAlly);
 }
 
 // ---- Set-up --------------------------------------------------------------------------------
@@ -151,20 +182,31 @@ void PlayerController::Init() {
         b->Init(attack_cd);
     if (CD_Button* b = dash_button.get())
         b->Init(dash_cd);
-    // TODO(player interactions issue): subscribe to the population's death callback, so that a
-    // creature dying in reach with an edible corpse is offered as food.
+    if (BotController* population = BotController::Instance.get())
+        population->OnDeath.Subscribe(this, &PlayerController::CreatureDied);
     if (engine::DevBuild::IsDevelopment() || engine::HeadlessRunner::Reporting())
         PEL_START_ROUTINE(cr_DevReport);
 }
 
 void PlayerController::Start() {
-    // TODO(dialogs issue): subscribe to the dialog presenter's dialog-finished callback.
-    // TODO(inventory issue): subscribe to the inventory's item-removed callback.
+    if (DialogController* dialogs = Dialogs())
+        dialogs->DialogFinished.Subscribe(this, &PlayerController::OnDialogFinished);
+    if (InventoryController* inventory = InventoryController::Instance.get())
+        inventory->ItemRemoved.Subscribe(this, &PlayerController::InventoryItemRemoved);
     if (MainConroller* game = MainConroller::Instance.get()) {
         if (engine::GameObject* water = game->Water())
             waterLevel = water->transform()->position().y;
     }
     motionBlock = false;
+}
+
+void PlayerController::OnDestroy() {
+    if (BotController* population = BotController::Instance.get())
+        population->OnDeath.Unsubscribe(this, &PlayerController::CreatureDied);
+    if (DialogController* dialogs = Dialogs())
+        dialogs->DialogFinished.Unsubscribe(this, &PlayerController::OnDialogFinished);
+    if (InventoryController* inventory = InventoryController::Instance.get())
+        inventory->ItemRemoved.Unsubscribe(this, &PlayerController::InventoryItemRemoved);
 }
 
 Vector3 PlayerController::position() const {
@@ -601,19 +643,93 @@ void PlayerController::Sleep() {
 void PlayerController::Interractable_Enter(IInterractable* interractable) {
     if (!InReach(interractable))
         linked_ojects.emplace_back(interractable);
-    // TODO(player interactions issue): characters, food, allies and items offer their buttons.
-    if (interractable->interractale_type() == InterractableType::PlaceToSleep)
-        PlaceToSleepFound(interractable);
+    const InterractableType kind = interractable->interractale_type();
+    // A herd whale carries its talks as a character but offers only its own button.
+    if (IsCharacter(interractable) && kind != InterractableType::Ally)
+        InterlocutorFound(interractable);
+    switch (kind) {
+        case InterractableType::Food:
+            EatableFound(interractable);
+            break;
+        case InterractableType::Ally:
+            AllyFound(interractable);
+            break;
+        case InterractableType::Item:
+            ResourceFound(interractable);
+            break;
+        case InterractableType::PlaceToSleep:
+            PlaceToSleepFound(interractable);
+            break;
+        default:
+            break;  // enemies and coins only join the list
+    }
 }
 
 void PlayerController::Interractable_Exit(IInterractable* interractable) {
-    std::erase_if(linked_ojects, [interractable](const engine::Handle<IInterractable>& h) {
-        return !h || h.get() == interractable;
-    });
-    // TODO(player interactions issue): the eat, ally, take, talk and give buttons.
-    if (interractable->interractale_type() == InterractableType::PlaceToSleep &&
-        !AnyInReach(InterractableType::PlaceToSleep)) {
-        SetButtonShown(btn_sleep_image, false);
+    Forget(interractable);
+    const InterractableType kind = interractable->interractale_type();
+    const std::pair<InterractableType, const engine::Handle<engine::Image>*> buttons[] = {
+        {InterractableType::Food, &btn_eat_image},
+        {InterractableType::Ally, &btn_ally_image},
+        {InterractableType::Item, &btn_take_image},
+        {InterractableType::PlaceToSleep, &btn_sleep_image}};
+    for (const auto& [button_kind, image] : buttons) {
+        if (kind == button_kind && !AnyInReach(button_kind))
+            SetButtonShown(*image, false);
+    }
+    if (kind == InterractableType::NPC ||
+        (IsCharacter(interractable) && CharactersInReach().empty())) {
+        SetButtonShown(btn_talk_image, false);
+        SetButtonShown(btn_give_image, false);
+    }
+}
+
+void PlayerController::EatableFound(IInterractable* sender) {
+    if (!InReach(sender))
+        return;
+    const auto* food = dynamic_cast<const Food*>(sender->GetMB());
+    if (food != nullptr && food->enable_to_eat)
+        SetButtonShown(btn_eat_image, true);
+}
+
+void PlayerController::ResourceFound(IInterractable* sender) {
+    if (!InReach(sender))
+        return;
+    const std::vector<IInterractable*> items = InReachOfKind(InterractableType::Item);
+    Res* res = items.empty() ? nullptr : dynamic_cast<Res*>(items.front()->GetMB());
+    InventoryController* inventory = InventoryController::Instance.get();
+    if (res == nullptr || inventory == nullptr)
+        return;
+    if (inventory->HasRoomFor(res->resType))
+        SetButtonShown(btn_take_image, true);
+    else
+        ShowPopup(kFullInventoryText);
+    inventory->ShowItemName(res->resType);
+}
+
+void PlayerController::InterlocutorFound(IInterractable* sender) {
+    if (!InReach(sender))
+        return;
+    SetButtonShown(btn_talk_image, true);
+    NPC* npc = NpcOf(sender);
+    npcToGiveItem = npc;
+    itemToBeConsumed = nullptr;
+    InventoryController* inventory = InventoryController::Instance.get();
+    if (npc == nullptr || inventory == nullptr)
+        return;
+    for (const ItemRef& entry : inventory->GetPlayerItems()) {
+        if (entry && entry->resType == npc->consumeableResource) {
+            itemToBeConsumed = entry;
+            break;
+        }
+    }
+    if (!itemToBeConsumed || itemToBeConsumed->resType == ResType::NONE)
+        return;
+    SetButtonShown(btn_give_image, true);
+    if (engine::Image* icon = btn_give_image_icon.get()) {
+        const ResourceManager* catalogue = ResourceManager::Instance.get();
+        icon->SetSprite(catalogue != nullptr ? catalogue->GetResourceIcon(itemToBeConsumed->resType)
+                                             : nullptr);
     }
 }
 
@@ -622,10 +738,267 @@ void PlayerController::PlaceToSleepFound(IInterractable* sender) {
         SetButtonShown(btn_sleep_image, true);
 }
 
+void PlayerController::AllyFound(IInterractable* ally) {
+    if (!InReach(ally))
+        return;
+    auto* whale = dynamic_cast<Ally*>(ally->GetMB());
+    if (whale == nullptr)
+        return;
+    const AllyInfo& herd = StaticData::ally_info;
+    std::string caption;
+    if (whale->ally) {
+        if (whale->child_flag)
+            return;  // babies and whales that have bred offer nothing
+        if (!herd.ChildAllowed()) {
+            if (ally_info_popup_enable) {
+                ShowPopup(fmt::format(kBreedRefusalText, herd.NextChildLevel()));
+                PEL_START_ROUTINE(cr_AllyPopupInfoTimer);
+            }
+            return;
+        }
+        caption = kBreedCaption;
+    } else {
+        if (!herd.AllyAllowed()) {
+            if (ally_info_popup_enable) {
+                ShowPopup(kRecruitRefusalText);
+                PEL_START_ROUTINE(cr_AllyPopupInfoTimer);
+            }
+            return;
+        }
+        caption = kRecruitCaption;
+    }
+    if (engine::Text* text = btn_ally_text.get())
+        text->text = caption;
+    SetButtonShown(btn_ally_image, true);
+}
+
+// One refusal, then silence however often whales come and go.
+engine::Routine PlayerController::cr_AllyPopupInfoTimer() {
+    ally_info_popup_enable = false;
+    co_await engine::WaitForSeconds{ally_info_popup_delay};
+    ally_info_popup_enable = true;
+}
+
+void PlayerController::CreatureDied(NPCBehaviour* creature) {
+    if (creature != nullptr && creature->eatable_corpse)
+        EatableFound(creature);
+}
+
+// ---- Context buttons -----------------------------------------------------------------------
+
+void PlayerController::Eat() {
+    if (!stats)
+        return;
+    const std::vector<IInterractable*> foods = InReachOfKind(InterractableType::Food);
+    if (foods.empty())
+        return;
+    auto* food = dynamic_cast<Food*>(foods.front()->GetMB());
+    if (food == nullptr)
+        return;
+    const engine::Handle<IInterractable> eaten(foods.front());
+    for (const StatValuePair& pair : food->values)
+        stats->AddValue(pair.type, pair.value);
+    Sounder* sounder = Sounder::Instance.get();
+    bool endless = false;
+    switch (food->type_of_food) {
+        case FoodType::WaterSingle:
+            food->Eated();
+            if (sounder != nullptr)
+                sounder->Play(drink_snd);
+            Forget(eaten.get());
+            break;
+        case FoodType::WaterEndless:
+            endless = true;
+            if (sounder != nullptr)
+                sounder->Play(drink_snd);
+            break;
+        case FoodType::FoodSingle:
+            food->Eated();
+            Forget(eaten.get());
+            if (sounder != nullptr)
+                sounder->Play(eat_snd);
+            break;
+        case FoodType::FoodEndless:
+            endless = true;
+            if (sounder != nullptr)
+                sounder->Play(eat_snd);
+            break;
+    }
+    if (engine::Animator* a = anim.get())
+        a->SetTrigger("Event");
+    bool shown = foods.size() > 1;
+    if (endless)
+        shown = AnyInReach(InterractableType::Food);
+    SetButtonShown(btn_eat_image, shown);
+}
+
+void PlayerController::EatInventoryFood(const ResourceItem& food) {
+    if (!stats)
+        return;
+    stats->AddValue(StatType::hunger, food.param);
+    stats->AddValue(StatType::health, food.param);
+    if (Sounder* s = Sounder::Instance.get())
+        s->Play(eat_snd);
+    if (engine::Animator* a = anim.get())
+        a->SetTrigger("Event");
+}
+
+void PlayerController::OnButtonTakeClicked() {
+    const std::vector<IInterractable*> items = InReachOfKind(InterractableType::Item);
+    if (items.empty()) {
+        SetButtonShown(btn_take_image, false);
+        return;
+    }
+    auto* res = dynamic_cast<Res*>(items.front()->GetMB());
+    if (res != nullptr) {
+        // The room was checked when the item came into reach; it is not checked again.
+        if (InventoryController* inventory = InventoryController::Instance.get())
+            inventory->AddItem(res->resType, res->amountMin);
+        Forget(items.front());
+        const engine::Handle<Res> taken(res);
+        res->resourceWasTaken.Raise();
+        if (Res* still = taken.get())
+            resourceWasTaken.Raise(still);
+    }
+    SetButtonShown(btn_take_image, items.size() > 1);
+    if (Sounder* s = Sounder::Instance.get())
+        s->Play("get_loot");
+}
+
+void PlayerController::OnButtonTalkClicked() {
+    const std::vector<IInterractable*> characters = CharactersInReach();
+    if (characters.empty()) {
+        SetButtonShown(btn_talk_image, false);
+        return;
+    }
+    NPC* npc = NpcOf(characters.front());
+    if (DialogController* dialogs = Dialogs(); dialogs != nullptr && npc != nullptr)
+        dialogs->StartDialog(npc);
+    Forget(characters.front());
+    if (characters.size() <= 1) {
+        SetButtonShown(btn_talk_image, false);
+        SetButtonShown(btn_give_image, false);
+    }
+}
+
+void PlayerController::OnButtonGiveClicked() {
+    const std::vector<IInterractable*> characters = CharactersInReach();
+    if (!characters.empty()) {
+        if (NPC* npc = NpcOf(characters.front())) {
+            if (DialogController* dialogs = Dialogs())
+                dialogs->StartDialogReaction(npc, npc->consumeableResource);
+            // The experience follows when the character has answered.
+            StaticData::GoldCurrent += kGiveReward;
+        }
+    }
+    SetButtonShown(btn_give_image, false);
+}
+
+void PlayerController::AddAlly() {
+    const std::vector<IInterractable*> whales = InReachOfKind(InterractableType::Ally);
+    Ally* whale = whales.empty() ? nullptr : dynamic_cast<Ally*>(whales.front()->GetMB());
+    if (whale != nullptr) {
+        AllyInfo& herd = StaticData::ally_info;
+        DialogController* dialogs = Dialogs();
+        NPC* npc = whale->Npc();
+        if (whale->ally) {
+            if (dialogs != nullptr && npc != nullptr)
+                dialogs->StartMakingBabyDialog(npc);
+            herd.ChildCount(herd.ChildCount() + 1);
+        } else {
+            whale->AddToHerd();
+            herd.AllyCount(herd.AllyCount() + 1);
+            if (dialogs != nullptr && npc != nullptr)
+                dialogs->StartAllyDialog(npc);
+        }
+    }
+    SetButtonShown(btn_ally_image, false);
+}
+
+void PlayerController::OnDialogFinished(NPC* npc, DialogType type, Dialog*) {
+    if (npc == nullptr)
+        return;
+    if (type == DialogType::Reaction) {
+        const ResType wanted = npc->consumeableResource;
+        if (InventoryController* inventory = InventoryController::Instance.get())
+            inventory->RemovePlayerItemOfType(wanted);
+        // Straight into the total: a level-up it earns waits for the next gold gain.
+        StaticData::GoldTotal += kGiveReward;
+        const ResourceManager* catalogue = ResourceManager::Instance.get();
+        const std::string* name =
+            catalogue != nullptr ? catalogue->GetResourceName(wanted) : nullptr;
+        MainConroller* game = MainConroller::Instance.get();
+        if (game != nullptr) {
+            const Vector3 at = npc->IsLive() ? npc->transform()->position() : position();
+            game->PopupMessage(
+                at, engine::Color::white,
+                " - " + (name != nullptr ? *name : std::string()) + "\nXP +20\nGOLD +20", 1.0f);
+        }
+        if (Sounder* s = Sounder::Instance.get())
+            s->Play("get_coins");
+        if (game != nullptr)
+            game->ShowGold();
+    } else if (type == DialogType::BabyMaking) {
+        // TODO(scene flow and screens issue): the blur-and-fade effect starts here.
+        if (npc->IsLive()) {
+            if (Ally* partner = npc->GetComponent<Ally>())
+                PEL_START_ROUTINE(CrMakeBaby, engine::Handle<Ally>(partner), 2.5f);
+        }
+    }
+}
+
+void PlayerController::InventoryItemRemoved() {
+    const std::vector<IInterractable*> items = InReachOfKind(InterractableType::Item);
+    if (!items.empty())
+        ResourceFound(items.front());
+}
+
 bool PlayerController::InReach(const IInterractable* thing) {
     return std::any_of(
         linked_ojects.begin(), linked_ojects.end(),
         [thing](const engine::Handle<IInterractable>& h) { return h && h.get() == thing; });
+}
+
+std::vector<IInterractable*> PlayerController::InReachOfKind(InterractableType kind) {
+    std::vector<IInterractable*> found;
+    for (const engine::Handle<IInterractable>& h : linked_ojects) {
+        if (IInterractable* thing = h.get(); thing != nullptr && thing->interractale_type() == kind)
+            found.push_back(thing);
+    }
+    return found;
+}
+
+std::vector<IInterractable*> PlayerController::CharactersInReach() {
+    std::vector<IInterractable*> found;
+    for (const engine::Handle<IInterractable>& h : linked_ojects) {
+        if (IInterractable* thing = h.get(); thing != nullptr && IsCharacter(thing))
+            found.push_back(thing);
+    }
+    return found;
+}
+
+bool PlayerController::IsCharacter(IInterractable* thing) {
+    return thing->interractale_type() == InterractableType::NPC || NpcOf(thing) != nullptr;
+}
+
+NPC* PlayerController::NpcOf(IInterractable* thing) {
+    if (auto* npc = dynamic_cast<NPC*>(thing))
+        return npc;
+    engine::Component* mb = thing->GetMB();
+    return mb != nullptr ? mb->GetComponent<NPC>() : nullptr;
+}
+
+void PlayerController::Forget(const IInterractable* thing) {
+    std::erase_if(linked_ojects, [thing](const engine::Handle<IInterractable>& h) {
+        return !h || h.get() == thing;
+    });
+}
+
+void PlayerController::ShowPopup(const std::string& text) {
+    if (MainConroller* game = MainConroller::Instance.get()) {
+        if (PopupInfo* popup = game->popup.get())
+            popup->Show(text);
+    }
 }
 
 bool PlayerController::AnyInReach(InterractableType kind) {

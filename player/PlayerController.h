@@ -2,7 +2,8 @@
 // a hard ceiling, jumps out of the water along its curves, dashes and bites; keeps its four vital
 // values moving (energy, hunger and water drain and refill, starvation and creatures hurt), dies
 // behind the lose screen and can buy its life back; sleeps at beds; and keeps the list of things
-// in its reach. The game scene controller initialises it at start-up.
+// in its reach, offering a context button for each kind: eat, take, talk, give, recruit or
+// breed, sleep. The game scene controller initialises it at start-up.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save/ItemList.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -21,6 +23,7 @@
 #include "player/IInterractable.h"
 #include "player/PlayerStats.h"
 #include "player/StatType.h"
+#include "quests/Dialog.h"
 
 namespace engine {
 class Animator;
@@ -29,18 +32,24 @@ class Button;
 class Camera;
 class Image;
 class Rigidbody;
+class Text;
 class Transform;
 }  // namespace engine
 
 namespace pelagic {
 
+class Ally;
 class CD_Button;
 class DamagePopup;
 class HeigthSlider;
 class IEnemy;
 class Indicator;
 class InterractableSercher;
+class NPC;
+class NPCBehaviour;
 class PopupInfo;
+class Res;
+struct ResourceItem;
 class TransformCurves;
 
 class PlayerController final : public engine::Component {
@@ -119,11 +128,31 @@ public:
     engine::Handle<engine::Image> btn_talk_image;
     engine::Handle<engine::Image> btn_give_image;
     engine::Handle<engine::Image> btn_give_image_icon;  // from Init: the give button's icon
+    engine::Handle<engine::Text> btn_ally_text;         // the ally button's caption; scene-set
+    std::string eat_snd;    // clip name played when the whale eats; scene-set
+    std::string drink_snd;  // clip name played when the whale drinks; scene-set
+    // Seconds without recruiting or breeding refusals after one was shown.
+    float ally_info_popup_delay = 15.0f;
+    bool ally_info_popup_enable = true;  // a recruiting or breeding refusal may be shown
     // Things in reach, in order of arrival, without duplicates.
     std::vector<engine::Handle<IInterractable>> linked_ojects;
+    // The character last found in reach, and its entry of the inventory it wants (none when the
+    // whale carries nothing of that kind).
+    engine::Handle<NPC> npcToGiveItem;
+    ItemRef itemToBeConsumed;
+
+    // Raised with each resource the whale takes; the quest lines count them.
+    engine::Event<Res*> resourceWasTaken;
 
     // Raised with the creature the whale bites or that bites the whale; allies join the fight.
     engine::Event<IEnemy*> OnAttackEnemy;
+
+    // ---- Breeding (defined in PlayerBreeding.cpp) ----
+    // A baby of `ally`: the parent breeds no more; the baby, a smaller copy of the parent's
+    // template named "Child", appears beside the whale and joins the herd. Returns the baby.
+    Ally* MakeBaby(Ally* ally);
+    // Waits `time` seconds of game time, then makes a baby with `ally`.
+    engine::Routine CrMakeBaby(engine::Handle<Ally> ally, float time);
 
     // Called by the game scene controller during its start-up. Until then the whale has no
     // stats, and the operations below that need them do nothing.
@@ -158,17 +187,41 @@ public:
     void Interractable_Enter(IInterractable* interractable);
     void Interractable_Exit(IInterractable* interractable);
     void PlaceToSleepFound(IInterractable* sender);
+    // What each kind of thing in reach offers; each does nothing for a thing out of reach.
+    void EatableFound(IInterractable* sender);
+    void AllyFound(IInterractable* ally);
+    void ResourceFound(IInterractable* sender);
+    void InterlocutorFound(IInterractable* sender);
+
+    // The context buttons, each acting on the first matching thing in reach.
+    void Eat();
+    void OnButtonTakeClicked();
+    void OnButtonTalkClicked();
+    void OnButtonGiveClicked();
+    void AddAlly();
+    // A unit of food eaten from the inventory.
+    void EatInventoryFood(const ResourceItem& food);
 
     static constexpr const char* kHealthWarningText = "I feel bad. I need to eat something.";
     static constexpr const char* kHungerWarningText = "I'm hungry";
     static constexpr const char* kRessurectionRefusalText =
         "Sorry, you need to have 5 XP points and have 5 coins to recover.";
+    static constexpr const char* kFullInventoryText = "Full Inventory";
+    static constexpr const char* kBreedCaption = "Make a baby";
+    static constexpr const char* kRecruitCaption = "Add to herd";
+    static constexpr const char* kBreedRefusalText = "You must be at lest level {0} to breed";
+    static constexpr const char* kRecruitRefusalText =
+        "Hi! I wanna help you! But I can't join you, because your level is less than 5. See you "
+        "later and good luck!";
+    // Gold paid at once for a wanted item, and experience when the character has answered.
+    static constexpr int32_t kGiveReward = 20;
 
 protected:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnDestroy() override;
 
 private:
     void Motion(float dt);
@@ -181,6 +234,19 @@ private:
     // Whether any live thing of `kind` is in reach; drops things destroyed while in reach.
     bool AnyInReach(InterractableType kind);
     bool InReach(const IInterractable* thing);
+    // Live things in reach of `kind` / that are characters (an NPC, or anything carrying one),
+    // in order of arrival.
+    std::vector<IInterractable*> InReachOfKind(InterractableType kind);
+    std::vector<IInterractable*> CharactersInReach();
+    static bool IsCharacter(IInterractable* thing);
+    static NPC* NpcOf(IInterractable* thing);
+    void Forget(const IInterractable* thing);
+    void ShowPopup(const std::string& text);
+    // A creature of the population died: an edible corpse in reach is offered at once.
+    void CreatureDied(NPCBehaviour* creature);
+    void OnDialogFinished(NPC* npc, DialogType type, Dialog* dialog);
+    // The player dropped an item: a take button refused for a full inventory may be due now.
+    void InventoryItemRemoved();
     void RequestInterstitial();
 
     engine::Routine cr_Jump();
@@ -191,6 +257,7 @@ private:
     engine::Routine cr_HealthWarning();
     engine::Routine cr_HungerWarning();
     engine::Routine cr_DevReport();
+    engine::Routine cr_AllyPopupInfoTimer();
 
     // Where the whale stood when the scene started: the place of resurrection until missions
     // carry their own start positions.

@@ -33,9 +33,15 @@ enum class MeshShape {
     Crystal,
     Barrel,
     Chest,
+    Squid,
+    Ray,
+    Eel,
+    Orca,
+    Crab,
 };
 PEL_ENUM(MeshShape, Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad, Whale, Fish, Shark, Turtle,
-         Jelly, Dragon, Coin, Rock, Island, Plant, Crystal, Barrel, Chest)
+         Jelly, Dragon, Coin, Rock, Island, Plant, Crystal, Barrel, Chest, Squid, Ray, Eel, Orca,
+         Crab)
 
 class MeshRenderer final : public Component {
     PEL_COMPONENT(MeshRenderer)

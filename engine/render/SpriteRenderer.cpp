@@ -20,6 +20,7 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& r) {
     PEL_FIELD(r, flipX);
     PEL_FIELD(r, flipY);
     PEL_FIELD(r, sortingOrder);
+    PEL_FIELD(r, offset);
 }
 
 Vector2 SpriteRenderer::size() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Sprite.h"
 
@@ -21,6 +22,10 @@ public:
     bool flipY{};
     // Higher draws later, over other see-through things at a similar distance.
     int sortingOrder{};
+    // World units along the object's own x and y by which the picture is moved off the object,
+    // untouched by any scale: a bar's fill can sit at the object's origin (where no parent's
+    // uneven scale can push it) and still reach from one end of the bar.
+    Vector2 offset;
 
     void SetSprite(const Sprite* s) { sprite = AssetRef<Sprite>{"", s}; }
     // World units before the transform's scale.

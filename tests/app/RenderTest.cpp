@@ -2,6 +2,7 @@
 // front of the camera, a UI bar and text, and the view from under the surface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -14,95 +15,17 @@
 #include "engine/render/ScreenBlur.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/ui/Image.h"
-#include "tests/app/GlDriverPin.h"
+#include "tests/app/RenderFixture.h"
 #include "tests/testkit/GameTest.h"
 
 namespace pelagic_app {
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 180;
-
-// One hidden window for the whole suite; each test loads its own scene.
-class ClientRenderTest : public engine::testing::GameTest {
-protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        WindowOptions wo;
-        wo.width = kWidth;
-        wo.height = kHeight;
-        wo.hidden = true;
-        wo.vsync = false;
-        auto opened = Client::Open(wo);
-        if (opened) {
-            client_ = opened.value().release();
-            testing::PinGlDriver();
-        } else {
-            skip_reason_ = opened.error();
-        }
-    }
-    static void TearDownTestSuite() {
-        delete client_;
-        client_ = nullptr;
-    }
-    void SetUp() override {
-        GameTest::SetUp();
-        if (client_ == nullptr)
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << skip_reason_;
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        engine::Screen::Reset();
-        engine::RenderSettings::Reset();
-    }
-
-    // Set PELAGIC_TEST_PICTURES to a folder to keep each test's picture there as a PNG.
-    Picture Render(int frames = 2) {
-        for (int i = 0; i < frames; ++i)
-            client_->Step(1.0f / 60);
-        Picture p = client_->RenderOffscreen(kWidth, kHeight);
-        if (const char* folder = std::getenv("PELAGIC_TEST_PICTURES")) {
-            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            (void)Screenshot::WritePng(std::string(folder) + "/" + info->name() + ".png", p);
-        }
-        return p;
-    }
-
-    static Client* client_;
-    static std::string skip_reason_;
-};
-Client* ClientRenderTest::client_ = nullptr;
-std::string ClientRenderTest::skip_reason_;
-
-// Pixel at `x` from the left and `y` from the top, channel-wise within `tolerance` of `rgb`.
-::testing::AssertionResult PixelNear(const Picture& p, int x, int y, std::array<int, 3> rgb,
-                                     int tolerance = 6) {
-    const uint8_t* px = p.At(x, y);
-    for (int k = 0; k < 3; ++k) {
-        if (std::abs(static_cast<int>(px[k]) - rgb[k]) > tolerance) {
-            return ::testing::AssertionFailure()
-                   << "pixel (" << x << ", " << y << ") is (" << int(px[0]) << ", " << int(px[1])
-                   << ", " << int(px[2]) << "), expected about (" << rgb[0] << ", " << rgb[1]
-                   << ", " << rgb[2] << ")";
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
-int Count(const Picture& p, int x0, int y0, int x1, int y1, std::array<int, 3> rgb, int tolerance) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const uint8_t* px = p.At(x, y);
-            bool near = true;
-            for (int k = 0; k < 3; ++k)
-                near = near && std::abs(static_cast<int>(px[k]) - rgb[k]) <= tolerance;
-            n += near ? 1 : 0;
-        }
-    }
-    return n;
-}
+using testing::ClientRenderTest;
+using testing::Count;
+using testing::kHeight;
+using testing::kWidth;
+using testing::PixelNear;
 
 // Unlit-looking colours: white ambient light at intensity 1 and no sun show every colour as
 // authored. The sky is one colour from top to horizon, tinted by half.
@@ -277,6 +200,119 @@ TEST_F(ClientRenderSceneTest, CameraEffectsBlurAndSmearThePictureButNotTheUi) {
     const uint8_t* where = ghost.At(kWidth / 2, kHeight / 2);
     EXPECT_GT(where[2], 100) << "half the old picture is kept";
     EXPECT_LT(where[2], 200);
+}
+
+TEST_F(ClientRenderTest, SwimmersMoveAsTheirKindDoes) {
+    // One swimmer on black, looked at head on (wings across the picture) or from straight above
+    // (the tail toward the top of the picture). Over a few beats, the tail end sways across the
+    // picture, or the wing tips rise and fall, by the swimmer's kind of motion only.
+    struct Case {
+        const char* shape;
+        bool from_above;
+        bool sways;  // from above: the tail end swings; head on: the wing tips beat
+    };
+    const Case cases[] = {
+        {"Ray", false, true},     // wings beat up and down
+        {"Ray", true, false},     // and do not swing sideways
+        {"Eel", true, true},      // the whole body snakes from side to side
+        {"Shark", true, true},    // the tail swings
+        {"Shark", false, false},  // but not up and down
+        {"Crab", false, false},   // a crab holds still
+        {"Crab", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + (c.from_above ? " from above" : " head on"));
+        LoadScene(
+            std::string(R"({"objects": [
+          {"name": "Look", "components": [{"type": "SceneRenderSettings", "ambientLight": [1, 1, 1],
+             "ambientIntensity": 1}]},
+          {"name": "Cam", "tag": "MainCamera", "transform": )") +
+            (c.from_above ? R"({"position": [0, 8, 6], "rotation": [90, 0, 0]})"
+                          : R"({"position": [0, 2, 0]})") +
+            R"(, "components": [{"type": "Camera", "fieldOfView": 60, "clearFlags": "SolidColor",
+             "backgroundColor": [0, 0, 0, 1]}]},
+          {"name": "Swimmer", "transform": {"position": [0, 2, 6], "rotation": [0, 180, 0],
+             "scale": [4, 4, 4]},
+           "components": [{"type": "MeshRenderer", "mesh": ")" +
+            c.shape + R"(", "color": [0.8, 0.8, 0.8]}]}]})");
+        // Per sample: the mean column of the top fifth of the swimmer's rows (the tail end seen
+        // from above) and the mean row of its outer fifths of columns (wing tips seen head on).
+        float tail_lo = 1e9f, tail_hi = -1e9f, tips_lo = 1e9f, tips_hi = -1e9f;
+        for (int sample = 0; sample < 10; ++sample) {
+            const Picture p = Render(17);
+            auto lit = [&](int x, int y) {
+                const uint8_t* px = p.At(x, y);
+                return px[0] + px[1] + px[2] > 60;
+            };
+            int left = kWidth, right = -1, top = kHeight, bottom = -1;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    if (lit(x, y)) {
+                        left = std::min(left, x), right = std::max(right, x);
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                    }
+                }
+            }
+            ASSERT_GE(right, 0) << "the swimmer is in view";
+            float tail_sum = 0, tail_n = 0, tips_sum = 0, tips_n = 0;
+            const int tail_rows = top + (bottom - top) / 5;
+            const int tip_cols = (right - left) / 5;
+            for (int y = top; y <= bottom; ++y) {
+                for (int x = left; x <= right; ++x) {
+                    if (!lit(x, y))
+                        continue;
+                    if (y <= tail_rows)
+                        tail_sum += static_cast<float>(x), tail_n += 1;
+                    if (x <= left + tip_cols || x >= right - tip_cols)
+                        tips_sum += static_cast<float>(y), tips_n += 1;
+                }
+            }
+            tail_lo = std::min(tail_lo, tail_sum / tail_n);
+            tail_hi = std::max(tail_hi, tail_sum / tail_n);
+            tips_lo = std::min(tips_lo, tips_sum / tips_n);
+            tips_hi = std::max(tips_hi, tips_sum / tips_n);
+        }
+        // Seen from above only sideways motion shows; head on, only up and down.
+        if (c.from_above) {
+            EXPECT_EQ(tail_hi - tail_lo > 1.5f, c.sways)
+                << "the tail end's column over the beats " << tail_lo << ".." << tail_hi;
+        } else {
+            EXPECT_EQ(tips_hi - tips_lo > 1.5f, c.sways)
+                << "the outer parts' row over the beats " << tips_lo << ".." << tips_hi;
+        }
+    }
+}
+
+TEST_F(ClientRenderTest, WorldTextReadsLookingAlongItsForwardAndMirrorsFromBehind) {
+    // A big "L" 6 units ahead: its upright stroke is on the reader's left when the camera looks
+    // along the text's forward (as a floating number turned to face away from the camera is
+    // set up), and on the right when the text faces the camera.
+    for (float yaw : {0.0f, 180.0f}) {
+        SCOPED_TRACE(yaw);
+        LoadScene(R"({"objects": [
+          {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 2, 0]},
+           "components": [{"type": "Camera", "fieldOfView": 60, "clearFlags": "SolidColor",
+             "backgroundColor": [0, 0, 0, 1]}]},
+          {"name": "Label", "transform": {"position": [0, 2, 6], "rotation": [0, )" +
+                  std::to_string(yaw) + R"(, 0]}, "components": [{"type": "TextMesh", "text": "L",
+             "characterSize": 1, "fontSize": 20, "color": [1, 1, 1, 1]}]}]})");
+        const Picture p = Render();
+        int left = kWidth, right = -1;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (p.At(x, y)[0] > 128)
+                    left = std::min(left, x), right = std::max(right, x);
+            }
+        }
+        ASSERT_GT(right - left, 8) << "the letter is drawn";
+        // The stroke runs the letter's full height; the foot is only its bottom.
+        const int third = (right - left) / 3;
+        const int stem_side = yaw == 0.0f ? left : right - third;
+        const int other_side = yaw == 0.0f ? right - third : left;
+        EXPECT_GT(
+            Count(p, stem_side, 0, stem_side + third + 1, kHeight, {255, 255, 255}, 100),
+            2 * Count(p, other_side, 0, other_side + third + 1, kHeight, {255, 255, 255}, 100));
+    }
 }
 
 TEST_F(ClientRenderSceneTest, SameSceneSamePicture) {

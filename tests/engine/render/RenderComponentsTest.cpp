@@ -119,7 +119,7 @@ TEST_F(RenderTest, BrokenRenderFieldsNameTheFileAndPointer) {
         const char* component;
         const char* message;
     } cases[] = {
-        {R"({"type": "MeshRenderer", "mesh": "Squid"})",
+        {R"({"type": "MeshRenderer", "mesh": "Kraken"})",
          "/objects/0/components/0/mesh: expected one of \"Box\""},
         {R"({"type": "Light", "lightType": "Spot"})", "expected one of \"Directional\", \"Point\""},
         {R"({"type": "MeshRenderer", "material": "materials/missing.json"})",

@@ -1,0 +1,49 @@
+#include "items/Res.h"
+
+#include "creatures/NPCBehaviour.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+
+namespace pelagic {
+
+namespace {
+
+// Seconds between an exhausting ray harvest and the node's removal.
+constexpr float kDeleteDelay = 0.1f;
+
+}  // namespace
+
+PEL_REGISTER_COMPONENT(Res)
+void Res::Reflect(engine::TypeBuilder<Res>& r) {
+    PEL_FIELD(r, resType);
+    PEL_FIELD(r, amountMin);
+    PEL_FIELD(r, amountMax);
+    PEL_FIELD(r, useCountMax);
+    PEL_FIELD(r, canUsing);
+    PEL_METHOD(r, Delete);
+}
+
+void Res::Awake() {
+    useCountToDestroy = useCountMax;
+    resourceWasTaken.Subscribe(this, &Res::RemoveTaken);
+}
+
+void Res::RemoveTaken() {
+    // A creature carrying a node leaves through its own death, so the population takes it away.
+    if (auto* creature = gameObject()->GetComponent<NPCBehaviour>()) {
+        creature->Death();
+        return;
+    }
+    engine::Scene::Get().Destroy(gameObject());
+}
+
+void Res::Delete() {
+    // A timed destroy, not an Invoke: the node is already disabled when an exhausting harvest
+    // schedules it.
+    engine::Transform* parent = transform()->parent();
+    engine::Scene::Get().Destroy(parent != nullptr ? parent->gameObject() : gameObject(),
+                                 kDeleteDelay);
+}
+
+}  // namespace pelagic

@@ -1,0 +1,211 @@
+// The creature kinds of the game's pool, taken from the real game scene and put next to the
+// whale: what each kind does when it meets the whale, by day and by night.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/MonoPull.h"
+#include "creatures/BotController.h"
+#include "creatures/NPCBehaviour.h"
+#include "creatures/SpawnZone.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "monetisation/AdMediationSdk.h"
+#include "monetisation/ScriptedAdSdk.h"
+#include "player/PlayerController.h"
+#include "player/PlayerStats.h"
+#include "tests/gamekit/GameInProgress.h"
+#include "tests/testkit/GameTest.h"
+#include "world/DayNightController.h"
+
+namespace {
+
+using pelagic::NPCBehaviour;
+using States = NPCBehaviour::States;
+
+constexpr float kDt = 0.02f;
+
+class SeaKindsGameTest : public engine::testing::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        pelagic::AdMediationSdk::Install(std::make_unique<pelagic::ScriptedAdSdk>());
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        pelagic::AdMediationSdk::Install(nullptr);
+    }
+
+    // A fresh game with an empty sea: the population spawns nothing of its own.
+    void StartGame() {
+        pelagic::testing::StoreGameInProgress(0);
+        auto loaded = engine::Scene::Get().LoadSceneNow("game");
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        pelagic::BotController::Instance.get()->max_objects = 0;
+        Find("World/Scenery/SkyDragon")->SetActive(false);
+        whale = pelagic::PlayerController::Instance();
+        Step(1, kDt);
+    }
+
+    // A creature of the pool category `key`, initialised `distance` units from the whale (at
+    // the depth sea creatures keep), facing away from it.
+    NPCBehaviour* Meet(const std::string& key, float distance) {
+        engine::GameObject* obj = pelagic::MonoPull::Instance.get()->Pop(key);
+        EXPECT_NE(obj, nullptr) << key;
+        if (obj == nullptr)
+            return nullptr;
+        const engine::Vector3 w = whale->position();
+        const float y = std::min(w.y, -5.0f);
+        const float dy = w.y - y;
+        const float dx = std::sqrt(std::max(distance * distance - dy * dy, 0.0f));
+        obj->transform()->SetPosition({w.x + dx, y, w.z});
+        obj->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
+        auto* npc = obj->GetComponent<NPCBehaviour>();
+        npc->Init();
+        return npc;
+    }
+
+    int WhaleHealth() const { return whale->Stats()->GetCurrentValue(pelagic::StatType::health); }
+
+    pelagic::PlayerController* whale = nullptr;
+};
+
+TEST_F(SeaKindsGameTest, ThePoolHoldsEightKindsOverTheSeaSurfaces) {
+    StartGame();
+    const std::vector<std::string> kinds = {"Fish", "Jelly", "Turtle", "Squid",
+                                            "Ray",  "Shark", "Eel",    "Orca"};
+    auto* pool = pelagic::MonoPull::Instance.get();
+    std::vector<std::string> spawnable;
+    for (const auto& [layer, set] : pelagic::BotController::Instance.get()->botSetDictionary)
+        spawnable.insert(spawnable.end(), set.keys.begin(), set.keys.end());
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
+        ASSERT_NE(pool->Nodes(kind), nullptr);
+        EXPECT_NE(std::find(spawnable.begin(), spawnable.end(), kind), spawnable.end())
+            << "some sea surface spawns it";
+    }
+}
+
+TEST_F(SeaKindsGameTest, EachKindMeetsTheWhaleInItsOwnWay) {
+    enum class Role { Food, Prey, Defender, Hunter };
+    struct Case {
+        const char* kind;
+        Role role;
+        float meet_at;  // units from the whale
+    };
+    const Case cases[] = {
+        {"Fish", Role::Food, 4},  {"Jelly", Role::Food, 4},   {"Turtle", Role::Prey, 6},
+        {"Squid", Role::Prey, 6}, {"Ray", Role::Defender, 6}, {"Shark", Role::Hunter, 10},
+        {"Eel", Role::Hunter, 6}, {"Orca", Role::Hunter, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        StartGame();
+        NPCBehaviour* npc = Meet(c.kind, c.meet_at);
+        ASSERT_NE(npc, nullptr);
+        const engine::Vector3 start = npc->transform()->position();
+        const int health = WhaleHealth();
+        switch (c.role) {
+            case Role::Food:
+                // Eaten like food: nothing to fight, it never moves.
+                EXPECT_EQ(npc->interractale_type(), pelagic::InterractableType::Food);
+                npc->TakeDamage(50);
+                EXPECT_EQ(npc->HP(), 0) << "no health to lose";
+                StepSeconds(3.0f, kDt);
+                EXPECT_EQ(npc->transform()->position(), start);
+                EXPECT_EQ(WhaleHealth(), health);
+                break;
+            case Role::Prey:
+                StepSeconds(1.0f, kDt);
+                EXPECT_EQ(npc->state, States::Idle) << "harmless on sight";
+                npc->TakeDamage(1);
+                EXPECT_EQ(npc->state, States::Panic);
+                StepSeconds(3.0f, kDt);
+                EXPECT_GT((npc->transform()->position() - start).magnitude(), 6.0f)
+                    << "it dashes off";
+                EXPECT_EQ(WhaleHealth(), health);
+                break;
+            case Role::Defender:
+                StepSeconds(2.0f, kDt);
+                EXPECT_EQ(npc->interractale_type(), pelagic::InterractableType::Enemy);
+                EXPECT_FALSE(npc->state == States::Agressive) << "calm until provoked";
+                EXPECT_EQ(WhaleHealth(), health);
+                npc->TakeDamage(1);
+                EXPECT_EQ(npc->state, States::Agressive);
+                StepSeconds(4.0f, kDt);
+                EXPECT_LT(WhaleHealth(), health) << "it stings back";
+                break;
+            case Role::Hunter:
+                StepSeconds(0.5f, kDt);
+                EXPECT_EQ(npc->state, States::Agressive) << "hostile on sight";
+                StepSeconds(5.0f, kDt);
+                EXPECT_LT(WhaleHealth(), health) << "it bites";
+                break;
+        }
+    }
+}
+
+TEST_F(SeaKindsGameTest, HuntersSightTheWhaleFromFartherAtNight) {
+    // The day sight radius of each hunter; the night one is sqrt(2) times as far.
+    struct Case {
+        const char* kind;
+        float day_sight;
+    };
+    struct Range {
+        float times_day_sight;
+        bool by_day, at_night;
+    };
+    const Range distances[] = {{0.8f, true, true}, {1.2f, false, true}, {1.6f, false, false}};
+    for (const Case c : {Case{"Eel", 8}, Case{"Shark", 15}, Case{"Orca", 30}}) {
+        for (const Range d : distances) {
+            for (const bool night : {false, true}) {
+                SCOPED_TRACE(std::string(c.kind) + " at " + std::to_string(d.times_day_sight) +
+                             (night ? " by night" : " by day"));
+                StartGame();
+                auto* cycle = Get<pelagic::DayNightController>("World/Sun");
+                if (night)
+                    cycle->SetNight();
+                else
+                    cycle->SetDay();
+                NPCBehaviour* npc = Meet(c.kind, c.day_sight * d.times_day_sight);
+                ASSERT_NE(npc, nullptr);
+                StepSeconds(0.5f, kDt);  // idle: it has not moved yet
+                EXPECT_EQ(npc->state == States::Agressive, night ? d.at_night : d.by_day);
+            }
+        }
+    }
+}
+
+TEST_F(SeaKindsGameTest, TheJellyBloomFillsOnceWhenTheWhaleSwimsInAndEmptiesWhenItLeaves) {
+    StartGame();
+    engine::GameObject* bloom = engine::Scene::Get().FindByName("Jelly Bloom", false);
+    ASSERT_NE(bloom, nullptr);
+    auto* zone = bloom->GetComponent<pelagic::SpawnZone>();
+    auto live_jellies = [] {
+        int live = 0;
+        for (const pelagic::PullNode& node : *pelagic::MonoPull::Instance.get()->Nodes("Jelly"))
+            live += node.active ? 1 : 0;
+        return live;
+    };
+    ASSERT_EQ(live_jellies(), 0);
+    // The whale carries three colliders (body, reach, knocking volume): one batch all the same.
+    whale->transform()->SetPosition(bloom->transform()->position());
+    Step(3, kDt);
+    EXPECT_EQ(live_jellies(), zone->max_objects);
+    for (const auto& jelly : zone->objects_spawned) {
+        const engine::Vector3 at = jelly->transform()->position();
+        EXPECT_LT(at.y, 0.0f) << "under the surface";
+        EXPECT_EQ(jelly->GetComponent<NPCBehaviour>()->interractale_type(),
+                  pelagic::InterractableType::Food);
+    }
+    whale->transform()->SetPosition({0, -1.5f, 0});
+    Step(3, kDt);
+    EXPECT_EQ(live_jellies(), 0);
+}
+
+}  // namespace
