@@ -4,6 +4,7 @@
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "items/ItemRespawn.h"
 
 namespace pelagic {
 
@@ -33,6 +34,13 @@ void Res::RemoveTaken() {
     // A creature carrying a node leaves through its own death, so the population takes it away.
     if (auto* creature = gameObject()->GetComponent<NPCBehaviour>()) {
         creature->Death();
+        return;
+    }
+    // A pickup that a respawner brings back is only switched off: destroyed, it could not return.
+    if (engine::Transform* parent = transform()->parent();
+        parent != nullptr && parent->gameObject()->GetComponent<ItemRespawn>() != nullptr &&
+        parent->childCount() > 0 && parent->GetChild(0) == transform()) {
+        gameObject()->SetActive(false);
         return;
     }
     engine::Scene::Get().Destroy(gameObject());

@@ -700,6 +700,11 @@ void PlayerController::ResourceFound(IInterractable* sender) {
     InventoryController* inventory = InventoryController::Instance.get();
     if (res == nullptr || inventory == nullptr)
         return;
+    // A usable node (a barrel) is used where it stands: nothing of it goes into the inventory.
+    if (res->canUsing) {
+        SetButtonShown(btn_take_image, true);
+        return;
+    }
     if (inventory->HasRoomFor(res->resType))
         SetButtonShown(btn_take_image, true);
     else
@@ -850,7 +855,10 @@ void PlayerController::OnButtonTakeClicked() {
         return;
     }
     auto* res = dynamic_cast<Res*>(items.front()->GetMB());
-    if (res != nullptr) {
+    if (res != nullptr && res->canUsing) {
+        Forget(items.front());
+        res->gameObject()->SendMessage("Use");
+    } else if (res != nullptr) {
         // The room was checked when the item came into reach; it is not checked again.
         if (InventoryController* inventory = InventoryController::Instance.get())
             inventory->AddItem(res->resType, res->amountMin);

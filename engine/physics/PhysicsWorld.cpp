@@ -132,6 +132,10 @@ PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // A collider moved by game code grows its broadphase box ahead of its motion by half its own
+    // size, so a creature swimming steadily re-files itself in the tree every few dozen steps
+    // rather than every step. Contacts still come from the shapes, so only candidate pairs grow.
+    broadphase_->setVelocityPrediction(0.5f);
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -25,6 +25,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "items/BreakableObject.h"
 #include "items/Coin.h"
@@ -606,6 +607,40 @@ TEST_F(PickupsGameTest, TakingTheFishBoxFillsTheInventoryAndUncoversThePearl) {
     EXPECT_EQ(Held(ResType::TEST3), held + amount);
     EXPECT_EQ(Find("World/Resource Nodes/Dried Fish Box"), nullptr);
     EXPECT_TRUE(Find("World/Resource Nodes/Hidden Pearl")->activeSelf());
+}
+
+TEST_F(PickupsGameTest, ATakenPearlIsOnlySwitchedOffAndItsBedBringsItBackOnceTheWhaleIsAway) {
+    GameObject* pearl = Find("World/Pearl Bed/Pearl");
+    ASSERT_NE(pearl, nullptr);
+    ASSERT_TRUE(pearl->activeSelf());
+    const int32_t held = Held(ResType::TEST);
+    PutWhale(pearl->transform()->position() + Vector3(0, 0, -3));
+    Whale()->OnButtonTakeClicked();
+    Step(1, 0.02f);
+    EXPECT_EQ(Held(ResType::TEST), held + pearl->GetComponent<pelagic::Res>()->amountMin);
+    ASSERT_EQ(Find("World/Pearl Bed/Pearl"), pearl) << "destroyed, the pearl could never return";
+    EXPECT_FALSE(pearl->activeSelf());
+
+    PutWhale(pearl->transform()->position() + Vector3(0, 0, -60));
+    for (int i = 0; i < 10 && !pearl->activeSelf(); ++i) {
+        Whale()->RefillStats();
+        StepSeconds(10.0f, 0.1f);
+    }
+    EXPECT_TRUE(pearl->activeSelf()) << "back at the first check with the whale away";
+}
+
+TEST_F(PickupsGameTest, TheTakeButtonUsesTheWaterBarrelAndPutsNothingInTheInventory) {
+    GameObject* barrel = Find("World/Water Barrel");
+    ASSERT_NE(barrel, nullptr);
+    const int32_t entries = pelagic::InventoryController::Instance->GetPlayerItems().Count();
+    PutWhale(barrel->transform()->position() + Vector3(0, 0, -3));
+    ASSERT_TRUE(Whale()->btn_take_image->gameObject()->activeSelf());
+    Whale()->OnButtonTakeClicked();
+    Step(1, 0.02f);
+    EXPECT_EQ(pelagic::InventoryController::Instance->GetPlayerItems().Count(), entries)
+        << "a barrel is no inventory item";
+    ASSERT_EQ(Find("World/Water Barrel"), barrel) << "a used barrel stays to be used again";
+    EXPECT_FALSE(barrel->GetComponent<pelagic::water_barrel>()->enable);
 }
 
 }  // namespace
