@@ -61,22 +61,34 @@ std::vector<int32_t> AllyController::StoredHerd() const {
 }
 
 void AllyController::Init() {
-    const std::vector<int32_t> stored = StoredHerd();
-    // The k-th stored number brings back the k-th whale of the list.
-    const size_t herd = std::min(stored.size(), allies.size());
-    for (size_t k = 0; k < herd; ++k) {
-        if (Ally* a = allies[k].get())
+    // The stored numbers are the whales' places in the list: each one brings back that whale.
+    // (Taking only their count would swap a recruited whale for another one at every start, and
+    // leave the one recruited free to be recruited twice.) Numbers off the list are skipped.
+    std::vector<Ally*> parents;
+    for (const int32_t k : StoredHerd()) {
+        if (k < 0 || static_cast<size_t>(k) >= allies.size())
+            continue;
+        Ally* a = allies[static_cast<size_t>(k)].get();
+        if (a != nullptr && !a->ally)
             a->AddToHerd();
+    }
+    // Babies come from the herd members in list order, then from the other whales should more
+    // babies be counted than there are members.
+    for (const engine::Handle<Ally>& h : allies) {
+        if (Ally* a = h.get(); a != nullptr && a->ally)
+            parents.push_back(a);
+    }
+    for (const engine::Handle<Ally>& h : allies) {
+        if (Ally* a = h.get(); a != nullptr && !a->ally)
+            parents.push_back(a);
     }
 
     PlayerController* whale = Whale();
     std::vector<engine::Handle<Ally>> babies;
     const size_t brood = std::min(
-        static_cast<size_t>(std::max(StaticData::ally_info.ChildCount(), 0)), allies.size());
-    for (size_t i = 0; i < brood && whale != nullptr; ++i) {
-        if (Ally* parent = allies[i].get())
-            babies.emplace_back(whale->MakeBaby(parent));
-    }
+        static_cast<size_t>(std::max(StaticData::ally_info.ChildCount(), 0)), parents.size());
+    for (size_t i = 0; i < brood && whale != nullptr; ++i)
+        babies.emplace_back(whale->MakeBaby(parents[i]));
 
     engine::Transform* w = whale != nullptr ? whale->transform() : nullptr;
     int placed = 0;

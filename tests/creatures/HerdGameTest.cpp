@@ -2,6 +2,8 @@
 // whale joins, breeding, and herd members joining the whale's fights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -141,8 +143,8 @@ struct RestoreCase {
     const char* name;
     std::optional<std::string> tamed;
     int child_count;
-    size_t herd;    // the first `herd` whales of the list are back in the herd
-    size_t babies;  // made with the first `babies` whales of the list
+    std::vector<size_t> members;  // the whales (places in the list) back in the herd
+    size_t babies;  // made with the herd members in list order, then with the other whales
 };
 void PrintTo(const RestoreCase& c, std::ostream* os) {
     *os << c.name;
@@ -152,19 +154,27 @@ class HerdRestoreTest : public HerdGameTest, public ::testing::WithParamInterfac
 
 TEST_P(HerdRestoreTest, RebuildsTheHerdAndBabiesInLinesBehindTheWhale) {
     const RestoreCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(StartGame(c.tamed, static_cast<int>(c.herd), c.child_count));
+    ASSERT_NO_FATAL_FAILURE(StartGame(c.tamed, static_cast<int>(c.members.size()), c.child_count));
     const engine::Transform& w = *whale_->transform();
 
+    std::vector<size_t> parents = c.members;
+    for (size_t i = 0; i < 5; ++i) {
+        if (std::find(c.members.begin(), c.members.end(), i) == c.members.end())
+            parents.push_back(i);
+    }
     for (size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(Whale(i)->gameObject()->name);
-        const bool member = i < c.herd;
-        EXPECT_EQ(Whale(i)->ally, member);
-        EXPECT_EQ(Whale(i)->child_flag, i < c.babies) << "a parent breeds no more";
-        if (!member)
+        const auto member = std::find(c.members.begin(), c.members.end(), i);
+        const auto parent = std::find(parents.begin(), parents.end(), i);
+        EXPECT_EQ(Whale(i)->ally, member != c.members.end());
+        EXPECT_EQ(Whale(i)->child_flag, static_cast<size_t>(parent - parents.begin()) < c.babies)
+            << "a parent breeds no more";
+        if (member == c.members.end())
             continue;
+        const float placed = static_cast<float>(member - c.members.begin());
         const Offset o = OffsetFromWhale(w, Whale(i)->transform()->position());
         EXPECT_NEAR(o.behind, 25.0f, 1e-3f);
-        EXPECT_NEAR(o.side, 15.0f * (static_cast<float>(i) - 2.0f), 1e-3f);
+        EXPECT_NEAR(o.side, 15.0f * (placed - 2.0f), 1e-3f);
     }
 
     const std::vector<Ally*> babies = Babies();
@@ -184,13 +194,14 @@ TEST_P(HerdRestoreTest, RebuildsTheHerdAndBabiesInLinesBehindTheWhale) {
 INSTANTIATE_TEST_SUITE_P(
     StoredProgress, HerdRestoreTest,
     ::testing::Values(
-        // Only the count of stored numbers matters: "3,4" brings back the first two whales.
-        RestoreCase{"TwoStoredNumbers", "3,4", 0, 2, 0},
-        RestoreCase{"TwoBabiesNoHerd", "", 2, 0, 2},
-        RestoreCase{"NothingStored", std::nullopt, 0, 0, 0},
-        RestoreCase{"FullHerdWithBabies", "0,1,2,3,4", 3, 5, 3},
-        // More stored than there are whales: bounded by the list.
-        RestoreCase{"MoreStoredThanWhales", "0,1,2,3,4,5,6", 8, 5, 5}),
+        // Two members line up at -30 and -15, whichever whales they are.
+        RestoreCase{"TwoStoredNumbers", "3,4", 0, {3, 4}, 0},
+        RestoreCase{"BabiesComeFromTheMembersFirst", "1,3", 3, {1, 3}, 3},
+        RestoreCase{"TwoBabiesNoHerd", "", 2, {}, 2},
+        RestoreCase{"NothingStored", std::nullopt, 0, {}, 0},
+        RestoreCase{"FullHerdWithBabies", "0,1,2,3,4", 3, {0, 1, 2, 3, 4}, 3},
+        // Numbers off the list and repeats bring back nobody more; babies bounded by the list.
+        RestoreCase{"NumbersOffTheListAndRepeats", "0,1,1,2,3,4,5,6,-1", 8, {0, 1, 2, 3, 4}, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Storing --------------------------------------------------------------------------------
@@ -202,16 +213,15 @@ TEST_F(HerdGameTest, JoiningStoresTheHerdAndTheNextStartBringsItBack) {
     Whale(0)->AddToHerd();
     EXPECT_EQ(Tamed(), "0,2") << "positions in the list, ascending";
 
-    // The next start restores as many whales as were stored, from the start of the list.
+    // The next start brings back exactly the whales that were recruited.
     ASSERT_NO_FATAL_FAILURE(Reload());
     EXPECT_TRUE(Whale(0)->ally);
-    EXPECT_TRUE(Whale(1)->ally);
-    EXPECT_FALSE(Whale(2)->ally);
-    EXPECT_EQ(Tamed(), "0,2");
+    EXPECT_FALSE(Whale(1)->ally);
+    EXPECT_TRUE(Whale(2)->ally);
+    EXPECT_EQ(Tamed(), "0,2") << "restoring stores nothing";
 
-    // Whales restored that way are stored under their own positions at the next join.
     Whale(4)->AddToHerd();
-    EXPECT_EQ(Tamed(), "0,1,4");
+    EXPECT_EQ(Tamed(), "0,2,4");
 }
 
 TEST_F(HerdGameTest, DeveloperOperationsFillOrEmptyTheStoredHerd) {
