@@ -19,7 +19,9 @@ void allyScript::OnCollisionEnter(const engine::Collision& collision) {
     engine::Rigidbody* body = rigidThis.get();
     if (other == nullptr || body == nullptr || other->tag != "ally")
         return;
-    body->AddForce(collision.impulse * -1.0f);
+    // The contact's impulse on this whale points away from the other one: pushing along it
+    // sends the two apart (against it, they would be pulled back together).
+    body->AddForce(collision.impulse);
 }
 
 }  // namespace pelagic

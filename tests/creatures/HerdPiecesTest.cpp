@@ -5,6 +5,7 @@
 #include <string>
 
 #include "creatures/neutralToAlly.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -60,6 +61,34 @@ TEST_F(NeutralToAllyTest, TheRangeSwitchesItselfBackOn) {
     sphere->SetEnabled(false);
     Step(1);
     EXPECT_TRUE(sphere->enabled());
+}
+
+class AllyBounceTest : public engine::testing::GameTest {
+protected:
+    // Two herd whales, one swimming into the other along x; how fast they part afterwards.
+    float PartingSpeed(bool with_script) {
+        const std::string script = with_script ? R"(, {"type": "allyScript"})" : "";
+        LoadScene(R"({"objects": [
+          {"name": "A", "tag": "ally", "transform": {"position": [-2, 0, 0]}, "components": [
+            {"type": "Rigidbody", "useGravity": false, "mass": 1},
+            {"type": "SphereCollider", "radius": 0.5})" +
+                  script + R"(]},
+          {"name": "B", "tag": "ally", "transform": {"position": [2, 0, 0]}, "components": [
+            {"type": "Rigidbody", "useGravity": false, "mass": 1},
+            {"type": "SphereCollider", "radius": 0.5})" +
+                  script + R"(]}]})");
+        Step(1, 0.02f);
+        Get<engine::Rigidbody>("A")->velocity = engine::Vector3(10, 0, 0);
+        Step(50, 0.02f);
+        return Get<engine::Rigidbody>("B")->velocity.x - Get<engine::Rigidbody>("A")->velocity.x;
+    }
+};
+
+TEST_F(AllyBounceTest, HerdWhalesThatBumpBounceApartHarderThanTheContactAlone) {
+    const float plain = PartingSpeed(false);
+    const float pushed = PartingSpeed(true);
+    EXPECT_GT(plain, 0.0f) << "the contact alone parts them";
+    EXPECT_GT(pushed, plain + 1e-3f) << "the push sends them further apart, not back together";
 }
 
 }  // namespace
