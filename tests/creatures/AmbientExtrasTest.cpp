@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,10 +19,8 @@
 #include "engine/scene/Transform.h"
 #include "items/ItemBehavoiur.h"
 #include "items/ItemInfo.h"
-#include "monetisation/AdMediationSdk.h"
-#include "monetisation/ScriptedAdSdk.h"
 #include "player/PlayerController.h"
-#include "tests/gamekit/GameInProgress.h"
+#include "tests/gamekit/GameSceneTest.h"
 #include "tests/testkit/GameTest.h"
 #include "tests/testkit/UiTestHelpers.h"
 
@@ -155,11 +152,22 @@ TEST_F(DestroyerTest, WhatIsNotLooseOrNotMovingIsNotShoved) {
     }
 }
 
-TEST_F(DestroyerTest, TheWhaleInTheGameKnocksAShellAndItsFirstKnockPays) {
-    pelagic::AdMediationSdk::Install(std::make_unique<pelagic::ScriptedAdSdk>());
-    pelagic::testing::StoreGameInProgress(0);
-    auto loaded = engine::Scene::Get().LoadSceneNow("game");
-    ASSERT_TRUE(loaded.ok()) << loaded.error();
+// The same knock scores, counted over the real game scene.
+class DestroyerGameTest : public pelagic::testing::GameSceneTest {
+protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        g_scores.clear();
+        pelagic::Messenger<int32_t>::AddListener(pelagic::GameEvents::ITEM_HITTED, &CountScore);
+    }
+    void TearDown() override {
+        pelagic::Messenger<int32_t>::RemoveListener(pelagic::GameEvents::ITEM_HITTED, &CountScore);
+        GameSceneTest::TearDown();
+    }
+};
+
+TEST_F(DestroyerGameTest, TheWhaleInTheGameKnocksAShellAndItsFirstKnockPays) {
+    ASSERT_NO_FATAL_FAILURE(StartGameScene(0));
     engine::GameObject* conch = engine::Scene::Get().FindByName("Conch", false);
     ASSERT_NE(conch, nullptr);
     auto* whale = pelagic::PlayerController::Instance();
@@ -174,7 +182,6 @@ TEST_F(DestroyerTest, TheWhaleInTheGameKnocksAShellAndItsFirstKnockPays) {
     ASSERT_NE(body, nullptr) << "knocked";
     EXPECT_GT(body->velocity.z, 5.0f) << "shoved on ahead of the whale";
     EXPECT_EQ(g_scores, std::vector<int32_t>{5});
-    pelagic::AdMediationSdk::Install(nullptr);
 }
 
 // ---- Halo ---------------------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 // time, dragons whose circuit loses way points, and creatures leaving the day-night cycle.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,11 +13,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "monetisation/AdMediationSdk.h"
-#include "monetisation/ScriptedAdSdk.h"
 #include "player/PlayerController.h"
 #include "tests/creatures/CreatureScene.h"
-#include "tests/gamekit/GameInProgress.h"
+#include "tests/gamekit/GameSceneTest.h"
 #include "tests/testkit/GameTest.h"
 #include "world/DayNightController.h"
 
@@ -33,22 +30,15 @@ constexpr float kDt = 0.02f;
 
 // ---- The island's wizards, in the real game scene -----------------------------------------------
 
-class WizardIslandTest : public engine::testing::GameTest {
+class WizardIslandTest : public pelagic::testing::GameSceneTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        pelagic::AdMediationSdk::Install(std::make_unique<pelagic::ScriptedAdSdk>());
-        pelagic::testing::StoreGameInProgress(0);
-        auto loaded = engine::Scene::Get().LoadSceneNow("game");
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        GameSceneTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartGameScene(0));
         // Only the wizards throw in these tests.
         Find("World/Scenery/SkyDragon")->SetActive(false);
         whale = pelagic::PlayerController::Instance();
         ASSERT_NE(whale, nullptr);
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        pelagic::AdMediationSdk::Install(nullptr);
     }
 
     static constexpr engine::Vector3 kByTheIsland{60, -1.5f, 120};

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -22,10 +21,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
-#include "monetisation/AdMediationSdk.h"
-#include "monetisation/ScriptedAdSdk.h"
 #include "player/PlayerController.h"
 #include "tests/gamekit/GameInProgress.h"
+#include "tests/gamekit/GameSceneTest.h"
 #include "tests/testkit/GameTest.h"
 #include "tests/testkit/UiTestHelpers.h"
 
@@ -51,17 +49,8 @@ Offset OffsetFromWhale(const engine::Transform& whale, const engine::Vector3& at
     return {-(d.x * f.x + d.y * f.y + d.z * f.z), d.x * r.x + d.y * r.y + d.z * r.z};
 }
 
-class HerdGameTest : public engine::testing::GameTest {
+class HerdGameTest : public pelagic::testing::GameSceneTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        pelagic::AdMediationSdk::Install(std::make_unique<pelagic::ScriptedAdSdk>());
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        pelagic::AdMediationSdk::Install(nullptr);
-    }
-
     // Starts the game scene over a saved game with this herd progress.
     void StartGame(std::optional<std::string> tamed = std::nullopt, int ally_count = 0,
                    int child_count = 0) {
@@ -76,8 +65,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Reload());
     }
     void Reload() {
-        auto loaded = engine::Scene::Get().LoadSceneNow("game");
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        ASSERT_NO_FATAL_FAILURE(LoadGameScene());
         herd_ = Get<AllyController>("Herd");
         whale_ = PlayerController::Instance();
         ASSERT_NE(herd_, nullptr);

@@ -1,40 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <set>
 #include <string>
 
 #include "creatures/BotController.h"
 #include "creatures/NPCBehaviour.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "monetisation/AdMediationSdk.h"
-#include "monetisation/ScriptedAdSdk.h"
 #include "player/PlayerController.h"
-#include "tests/testkit/GameTest.h"
+#include "tests/gamekit/GameSceneTest.h"
 
 namespace {
 
 using pelagic::BotController;
 using pelagic::NPCBehaviour;
 
-class PopulationGameTest : public engine::testing::GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        pelagic::AdMediationSdk::Install(std::make_unique<pelagic::ScriptedAdSdk>());
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        pelagic::AdMediationSdk::Install(nullptr);
-    }
-};
+using PopulationGameTest = pelagic::testing::GameSceneTest;
 
 TEST_F(PopulationGameTest, TheGameSeaFillsAroundTheWhaleFromTheReefItStartsOver) {
-    auto loaded = engine::Scene::Get().LoadSceneNow("game");
-    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    ASSERT_NO_FATAL_FAILURE(LoadGameScene());
     BotController* bots = BotController::Instance.get();
     ASSERT_NE(bots, nullptr);
     EXPECT_EQ(bots->botSetDictionary.size(), 4u) << "one set per kind of sea";

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +14,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "monetisation/AdMediationSdk.h"
-#include "monetisation/ScriptedAdSdk.h"
 #include "player/PlayerController.h"
 #include "player/PlayerStats.h"
-#include "tests/gamekit/GameInProgress.h"
+#include "tests/gamekit/GameSceneTest.h"
 #include "tests/testkit/GameTest.h"
 #include "world/DayNightController.h"
 
@@ -30,22 +27,11 @@ using States = NPCBehaviour::States;
 
 constexpr float kDt = 0.02f;
 
-class SeaKindsGameTest : public engine::testing::GameTest {
+class SeaKindsGameTest : public pelagic::testing::GameSceneTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        pelagic::AdMediationSdk::Install(std::make_unique<pelagic::ScriptedAdSdk>());
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        pelagic::AdMediationSdk::Install(nullptr);
-    }
-
     // A fresh game with an empty sea: the population spawns nothing of its own.
     void StartGame() {
-        pelagic::testing::StoreGameInProgress(0);
-        auto loaded = engine::Scene::Get().LoadSceneNow("game");
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        ASSERT_NO_FATAL_FAILURE(StartGameScene(0));
         pelagic::BotController::Instance.get()->max_objects = 0;
         Find("World/Scenery/SkyDragon")->SetActive(false);
         whale = pelagic::PlayerController::Instance();

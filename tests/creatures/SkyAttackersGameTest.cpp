@@ -1,30 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 
 #include "creatures/AirDragon.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "monetisation/AdMediationSdk.h"
-#include "monetisation/ScriptedAdSdk.h"
 #include "player/PlayerController.h"
-#include "tests/testkit/GameTest.h"
+#include "tests/gamekit/GameSceneTest.h"
 
 namespace {
 
-class SkyAttackersGameTest : public engine::testing::GameTest {
+// A first start: nothing stored.
+class SkyAttackersGameTest : public pelagic::testing::GameSceneTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        pelagic::AdMediationSdk::Install(std::make_unique<pelagic::ScriptedAdSdk>());
-        auto loaded = engine::Scene::Get().LoadSceneNow("game");
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        pelagic::AdMediationSdk::Install(nullptr);
+        GameSceneTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LoadGameScene());
     }
 };
 

@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "core/StaticData.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "items/InventoryCell.h"
 #include "items/InventoryController.h"
 #include "items/ResourceManager.h"
-#include "monetisation/AdMediationSdk.h"
-#include "monetisation/ScriptedAdSdk.h"
 #include "player/PlayerController.h"
-#include "tests/gamekit/GameInProgress.h"
+#include "tests/gamekit/GameSceneTest.h"
 #include "tests/testkit/GameTest.h"
 #include "tests/testkit/UiTestHelpers.h"
 
@@ -23,14 +18,11 @@ using pelagic::InventoryController;
 using pelagic::ItemType;
 using pelagic::ResType;
 
-class GameSceneItemsTest : public engine::testing::GameTest {
+class GameSceneItemsTest : public pelagic::testing::GameSceneTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(pelagic::testing::StoreGameInProgress(500));
-        pelagic::AdMediationSdk::Install(std::make_unique<pelagic::ScriptedAdSdk>());
-        auto loaded = engine::Scene::Get().LoadSceneNow("game");
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        GameSceneTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartGameScene(500));
         Step(1, 0.02f);
     }
 };

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +22,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -36,10 +34,8 @@
 #include "items/Res.h"
 #include "items/ResourceManager.h"
 #include "items/water_barrel.h"
-#include "monetisation/AdMediationSdk.h"
-#include "monetisation/ScriptedAdSdk.h"
 #include "player/PlayerController.h"
-#include "tests/gamekit/GameInProgress.h"
+#include "tests/gamekit/GameSceneTest.h"
 #include "tests/testkit/GameTest.h"
 #include "ui/InGamePopup.h"
 #include "ui/Sounder.h"
@@ -520,19 +516,12 @@ TEST_F(SmallSeaTest, ATakenPickupComesBackAtTheFirstCheckThatFindsTheWhaleAway) 
 
 // ---- The real game scene ----------------------------------------------------------------------
 
-class PickupsGameTest : public engine::testing::GameTest {
+class PickupsGameTest : public pelagic::testing::GameSceneTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(pelagic::testing::StoreGameInProgress(500));
-        pelagic::AdMediationSdk::Install(std::make_unique<pelagic::ScriptedAdSdk>());
-        auto loaded = engine::Scene::Get().LoadSceneNow("game");
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        GameSceneTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartGameScene(500));
         Step(1, 0.02f);
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        pelagic::AdMediationSdk::Install(nullptr);
     }
     pelagic::PlayerController* Whale() const { return pelagic::PlayerController::Instance(); }
     void PutWhale(const Vector3& at) {

@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "items/InventoryController.h"
-#include "monetisation/AdMediationSdk.h"
-#include "monetisation/ScriptedAdSdk.h"
 #include "quests/DialogController.h"
 #include "quests/NPC.h"
-#include "tests/testkit/GameTest.h"
+#include "tests/gamekit/GameSceneTest.h"
 #include "tests/testkit/UiTestHelpers.h"
 
 namespace {
@@ -22,22 +17,20 @@ using pelagic::InventoryController;
 using pelagic::NPC;
 using pelagic::ResType;
 
-class GameSceneDialogsTest : public engine::testing::GameTest {
+class GameSceneDialogsTest : public pelagic::testing::GameSceneTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        GameSceneTest::SetUp();
         engine::KeyValueStore& store = engine::KeyValueStore::Default();
         store.SetInt("MissionLevel", 2);
         store.SetInt("TutorialCompleted", 1);
         ASSERT_TRUE(store.Flush().ok());
-        pelagic::AdMediationSdk::Install(std::make_unique<pelagic::ScriptedAdSdk>());
-        auto loaded = engine::Scene::Get().LoadSceneNow("game");
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        ASSERT_NO_FATAL_FAILURE(LoadGameScene());
         Step();
     }
     void TearDown() override {
         engine::Time::timeScale = 1.0f;
-        GameTest::TearDown();
+        GameSceneTest::TearDown();
     }
     int Count(ResType type) const {
         const auto& items = InventoryController::Instance->playerItems;
