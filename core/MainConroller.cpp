@@ -1,16 +1,24 @@
 #include "core/MainConroller.h"
 
+#include "core/GameEvents.h"
+#include "core/Messenger.h"
 #include "core/MonoPull.h"
 #include "core/StaticData.h"
 #include "creatures/AllyController.h"
 #include "creatures/BotController.h"
+#include "creatures/NPCBehaviour.h"
+#include "engine/math/Color.h"
 #include "engine/platform/DevBuild.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "items/InventoryController.h"
+#include "monetisation/VexAdsManager.h"
 #include "player/PlayerController.h"
 #include "quests/DialogController.h"
 #include "ui/InGamePopup.h"
@@ -18,6 +26,14 @@
 #include "world/DayNightController.h"
 
 namespace pelagic {
+
+namespace {
+
+// Where the floating "+gold" goes from the whale, in the whale's own axes.
+constexpr float kPayPopupUp = 4.0f;
+constexpr float kPayPopupForward = 8.0f;
+
+}  // namespace
 
 PEL_REGISTER_COMPONENT(MainConroller)
 void MainConroller::Reflect(engine::TypeBuilder<MainConroller>& r) {
@@ -48,6 +64,9 @@ void MainConroller::Reflect(engine::TypeBuilder<MainConroller>& r) {
     PEL_METHOD(r, ToIntro);
     PEL_METHOD(r, ResetGame);
     PEL_METHOD(r, ClearData);
+    PEL_METHOD(r, NextLevel);
+    PEL_METHOD(r, LoadLast);
+    PEL_METHOD(r, CloseLevelUp);
 }
 
 void MainConroller::Awake() {
@@ -102,7 +121,13 @@ void MainConroller::InitPopulation() {
 
 // The kill and knocked-item rewards (and the "ITEM_HITTED" subscription they need) join with the
 // rewards; nothing pays out before they exist.
-void MainConroller::SubscribeRewards() {}
+void MainConroller::SubscribeRewards() {
+    if (BotController* population = spawn_controller.get())
+        population->OnDeath.Subscribe(this, &MainConroller::RewardForKill);
+    Messenger<int32_t>::AddListener(GameEvents::ITEM_HITTED, this,
+                                    &MainConroller::RewardForHitItem);
+    // The main and side quests' completion handlers join with the quest lines.
+}
 
 void MainConroller::InitWhale() {
     if (PlayerController* p = player.get())
@@ -138,6 +163,74 @@ void MainConroller::ActivateDeveloperSettings() {}
 void MainConroller::InitHerd() {
     if (AllyController* herd = ally_controller.get())
         herd->Init();
+}
+
+void MainConroller::OnDestroy() {
+    Messenger<int32_t>::RemoveListener(GameEvents::ITEM_HITTED, this,
+                                       &MainConroller::RewardForHitItem);
+}
+
+void MainConroller::RequestInterstitial() {
+    if (VexAdsManager* ads = VexAdsManager::Instance.get())
+        ads->ShowInterstitial();
+}
+
+void MainConroller::RewardForKill(NPCBehaviour* sender) {
+    if (sender == nullptr)
+        return;
+    if (engine::DevBuild::IsDevelopment())
+        engine::Log::Info("{} was killed", sender->gameObject()->name);
+    PayOut(sender->reward);
+}
+
+void MainConroller::RewardForHitItem(int32_t score) {
+    PayOut(score);
+}
+
+void MainConroller::PayOut(int32_t amount) {
+    const int32_t level_before = StaticData::PlayerLevel;
+    StaticData::AddGold(amount);
+    if (StaticData::PlayerLevel > level_before) {
+        if (engine::GameObject* panel = lvlUpGameobject.get())
+            panel->SetActive(true);
+        if (engine::Text* t = lvlText.get())
+            t->text = "LEVEL: " + std::to_string(StaticData::PlayerLevel);
+        // The experience the new level must exceed; levels past the table reuse its last entry.
+        if (engine::Text* t = xpText.get())
+            t->text =
+                "XP: " + std::to_string(StaticData::ExperienceToLeave(StaticData::PlayerLevel));
+        RequestInterstitial();
+    }
+    ShowGold();
+    PlayerController* whale = player.get();
+    MonoPull* p = pull.get();
+    if (whale == nullptr || p == nullptr)
+        return;
+    engine::GameObject* obj = p->Pop("Popup");
+    auto* floating = obj != nullptr ? obj->GetComponent<InGamePopup>() : nullptr;
+    if (floating == nullptr)
+        return;
+    engine::Transform* w = whale->transform();
+    floating->Show(w->position(), engine::Color::yellow, "+" + std::to_string(amount), 0.0f);
+    obj->transform()->SetPosition(obj->transform()->position() + w->up() * kPayPopupUp +
+                                  w->forward() * kPayPopupForward);
+}
+
+void MainConroller::NextLevel() {
+    Play();
+    StaticData::MissionLevel += 1;
+    StaticData::Save();
+    // The main quest line sets the new mission's first step here once it exists.
+    NextLevelStarted.Raise();
+}
+
+void MainConroller::LoadLast() {
+    StaticData::MissionLevel = StaticData::HigestLevel;
+}
+
+void MainConroller::CloseLevelUp() {
+    if (engine::GameObject* panel = lvlUpGameobject.get())
+        panel->SetActive(false);
 }
 
 void MainConroller::Update() {

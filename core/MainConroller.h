@@ -3,6 +3,7 @@
 // the other scenes. Everything else reaches the scene's services through Instance.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/math/Color.h"
@@ -22,6 +23,7 @@ class DayNightController;
 class DialogController;
 class InventoryController;
 class MonoPull;
+class NPCBehaviour;
 class PlayerController;
 class PopupInfo;
 
@@ -70,9 +72,22 @@ public:
     // Shows GoldCurrent in the HUD gold counter.
     void ShowGold();
 
+    // ---- Rewards and mission advance ----
+    // Pays a creature's reward when it dies (the population's death callback).
+    void RewardForKill(NPCBehaviour* sender);
+    // Pays the score of an object the whale knocked ("ITEM_HITTED").
+    void RewardForHitItem(int32_t score);
+    // The next mission: play on, MissionLevel + 1, saved; NextLevelStarted.
+    void NextLevel();
+    // Back to the highest mission reached (no save, no scene change).
+    void LoadLast();
+    // The level-up panel's button.
+    void CloseLevelUp();
+
 protected:
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     // The wake-up steps, each a call of its own, in the order the game needs them.
@@ -89,6 +104,10 @@ private:
     void InitSideQuests();
     void ActivateDeveloperSettings();
     void InitHerd();
+
+    // Adds `amount` gold, announces a level-up it brings, and floats "+amount" over the whale.
+    void PayOut(int32_t amount);
+    void RequestInterstitial();
 };
 
 }  // namespace pelagic

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
 
+#include "core/StaticData.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/time/HeadlessRunner.h"
 #include "tests/testkit/GameTest.h"
 
@@ -11,6 +15,8 @@ namespace {
 // creatures the population spawned, the physics and the progress store all end the same.
 class GameDeterminism : public engine::testing::GameTest {
 protected:
+    int runs_ = 0;
+
     std::string Play(uint32_t seed) {
         engine::HeadlessOptions options;
         options.scene = "game";
@@ -18,12 +24,17 @@ protected:
         options.frames = 900;
         options.quiet = true;
         options.script_file = std::string(PELAGIC_TEST_FIXTURES) + "/scripts/swim.json";
-        options.dump_state_file = (dataDir() / "state.json").string();
+        options.dump_state_file =
+            (dataDir() / ("state-" + std::to_string(runs_ + 1) + ".json")).string();
         // Every run starts as a fresh process would: no objects that survived an earlier scene
-        // (the ads manager does), no saved progress.
+        // (the ads manager does), no saved progress, no play time waiting to be saved.
         engine::Scene::Get().Clear();
-        std::filesystem::remove_all(dataDir());
-        std::filesystem::create_directories(dataDir());
+        // A folder of its own per run: the progress store stays open on its file, so emptying
+        // one folder under it would leave the last run's progress in its table.
+        const std::filesystem::path folder = dataDir() / ("run-" + std::to_string(++runs_));
+        std::filesystem::create_directories(folder);
+        engine::DataFolder::Override(folder);
+        pelagic::StaticData::sessionDuration = 0.0f;  // play time not yet saved
         auto result = engine::HeadlessRunner(options).Run();
         EXPECT_TRUE(result.ok()) << result.error();
         std::ifstream in(options.dump_state_file);
