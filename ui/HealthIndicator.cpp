@@ -59,12 +59,27 @@ void HealthIndicator::value(float v) {
 void HealthIndicator::Update() {
     if (!(value() < 1.0f))
         return;
+    StandAbove(transform());
     engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr)
         return;
     // Turn only about the vertical axis: a camera above the creature does not tip the bar.
     transform()->LookAt(camera->transform()->position());
     transform()->SetEulerAngles(engine::Vector3(0, transform()->eulerAngles().y, 0));
+}
+
+// Placed by its local position alone, the bar would swing off to the side of a creature that
+// pitches toward the whale; it floats over the centre along the world's up instead.
+void HealthIndicator::StandAbove(engine::Transform* t) {
+    engine::Transform* creature = t->parent();
+    if (creature == nullptr)
+        return;
+    if (!rest_taken_) {
+        rest_height_ = t->localPosition.y;
+        rest_taken_ = true;
+    }
+    t->SetPosition(creature->position() +
+                   engine::Vector3::up * (rest_height_ * creature->lossyScale().y));
 }
 
 void HealthIndicator::Show() {

@@ -42,8 +42,14 @@ protected:
 
 private:
     engine::Routine cr_Show();
+    // Keeps the bar straight above its creature's centre however the creature is turned.
+    void StandAbove(engine::Transform* t);
     engine::Routine cr_Hide();
     void SetAlpha(float alpha);
+
+    // The bar's height over the creature's centre in the creature's own units, from the scene.
+    float rest_height_{};
+    bool rest_taken_ = false;
 };
 
 }  // namespace pelagic

@@ -225,4 +225,26 @@ TEST_F(Indicators, WorldBarsTurnToTheCameraOnlyAboutTheVerticalAxis) {
     EXPECT_EQ(bar->transform()->rotation(), engine::Quaternion::identity);
 }
 
+TEST_F(Indicators, ACreatureBarFloatsStraightAboveItsCreatureHoweverTheCreatureTurns) {
+    LoadScene(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, 30]},
+       "components": [{"type": "Camera"}]},
+      {"name": "Shark", "transform": {"position": [4, -10, 2], "rotation": [-60, 30, 0], "scale": [2, 2, 5]},
+       "children": [
+        {"name": "Bar", "transform": {"position": [0, 0.9, 0]}, "components": [
+          {"type": "HealthIndicator", "anim_time": 0.5,
+           "sr_fill": {"ref": "Shark/Bar/Fill", "component": "SpriteRenderer"},
+           "sr_back": {"ref": "Shark/Bar/Back", "component": "SpriteRenderer"}}], "children": [
+          {"name": "Fill", "transform": {"scale": [2, 0.3, 1]}, "components": [{"type": "SpriteRenderer"}]},
+          {"name": "Back", "components": [{"type": "SpriteRenderer"}]}]}]}]})");
+    auto* shark_bar = Get<HealthIndicator>("Shark/Bar");
+    shark_bar->Init();
+    shark_bar->value(0.5f);
+    Step(1, 0.1f);
+    const Vector3 at = Find("Shark/Bar")->transform()->position();
+    EXPECT_NEAR(at.x, 4.0f, 1e-4f) << "not carried off to the side by the pitch";
+    EXPECT_NEAR(at.y, -10.0f + 0.9f * 2.0f, 1e-4f);
+    EXPECT_NEAR(at.z, 2.0f, 1e-4f);
+}
+
 }  // namespace
