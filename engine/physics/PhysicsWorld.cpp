@@ -87,13 +87,14 @@ public:
         const WorldEntry* e1 = EntryOf(o1);
         if (e0 == nullptr || e1 == nullptr)
             return true;
-        if (e0->owner == e1->owner)
-            return false;
-        if (!e0->trigger && !e1->trigger && o0->isStaticOrKinematicObject() &&
-            o1->isStaticOrKinematicObject()) {
+        // Most candidates are creatures swimming past each other: two solids that game code
+        // moves. Only triggers lack contact response, so the objects' own flags decide this
+        // before the entries are read.
+        if (o0->hasContactResponse() && o1->hasContactResponse() &&
+            o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) {
             return false;
         }
-        return true;
+        return e0->owner != e1->owner;
     }
 };
 
@@ -622,7 +623,8 @@ void PhysicsWorld::SyncWorldSettings(float /*dt*/) {
     }
 }
 
-void PhysicsWorld::PushStandalone(ColliderSlot* s, std::vector<ColliderSlot*>& reattach) {
+void PhysicsWorld::PushStandalone(ColliderSlot* s, std::vector<ColliderSlot*>& reattach,
+                                  bool stepping) {
     Collider* c = s->collider;
     GameObject* go = c->gameObject();
     Transform* t = go->transform();
@@ -649,7 +651,7 @@ void PhysicsWorld::PushStandalone(ColliderSlot* s, std::vector<ColliderSlot*>& r
     btCollisionObject* obj = s->object.get();
     if (!Same(pos, s->pushed_pos) || !Same(rot, s->pushed_rot)) {
         PlaceStandalone(s, pos, rot);
-        if (obj->getBroadphaseHandle() != nullptr)
+        if (obj->getBroadphaseHandle() != nullptr && (s->trigger || !stepping))
             world_->updateSingleAabb(obj);
         if (!s->trigger) {
             // A solid collider that game code moves acts as a kinematic one: it wakes the
@@ -773,11 +775,15 @@ void PhysicsWorld::PushBody(BodySlot* b, float dt, std::vector<ColliderSlot*>& r
 }
 
 void PhysicsWorld::SyncTransforms() {
+    SyncTransforms(false);
+}
+
+void PhysicsWorld::SyncTransforms(bool stepping) {
     std::vector<ColliderSlot*> reattach;
     for (size_t i = 0; i < bodies_.size(); ++i)
         PushBody(bodies_[i], last_dt_, reattach);
     for (size_t i = 0; i < standalone_.size(); ++i)
-        PushStandalone(standalone_[i], reattach);
+        PushStandalone(standalone_[i], reattach, stepping);
     // Colliders that became or stopped being triggers, or left their body, move house.
     for (ColliderSlot* s : reattach) {
         Detach(s);
@@ -788,7 +794,8 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Step(float dt) {
     last_dt_ = dt;
     SyncWorldSettings(dt);
-    SyncTransforms();
+    // A step of no time leaves Bullet's bounds as they are.
+    SyncTransforms(!btFuzzyZero(dt));
     world_->stepSimulation(dt, 0, dt);
     WriteBack();
     GatherPairs();

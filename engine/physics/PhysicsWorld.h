@@ -172,7 +172,10 @@ private:
     void BuildShape(ColliderSlot* s);
     void RebuildBody(BodySlot* b);
     void ApplyBodySettings(BodySlot* b, float dt, bool force);
-    void PushStandalone(ColliderSlot* s, std::vector<ColliderSlot*>& reattach);
+    // `stepping`: a step follows at once, and Bullet refreshes the bounds of every active object
+    // itself, so a solid collider woken here is not refreshed twice.
+    void PushStandalone(ColliderSlot* s, std::vector<ColliderSlot*>& reattach, bool stepping);
+    void SyncTransforms(bool stepping);
     void PushBody(BodySlot* b, float dt, std::vector<ColliderSlot*>& reattach);
     void SyncWorldSettings(float dt);
     void WriteBack();

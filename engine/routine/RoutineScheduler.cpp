@@ -95,6 +95,8 @@ bool RoutineScheduler::ResumeEntry(size_t index) {
         DestroyEntry(e);
         return false;
     }
+    if (frame.promise().wait == WaitKind::Fixed)
+        fixed_waiters_ = true;
     return true;
 }
 
@@ -103,6 +105,7 @@ void RoutineScheduler::DestroyEntry(Entry& e) {
     if (e.frame && !e.running) {
         Routine::Handle frame = std::exchange(e.frame, {});
         frame.destroy();
+        ++finished_;
     }
 }
 
@@ -201,6 +204,10 @@ void RoutineScheduler::ResumeDue() {
 }
 
 void RoutineScheduler::ResumeFixed() {
+    if (!fixed_waiters_)
+        return;
+    // Set again by every routine below that waits for the next step once more.
+    fixed_waiters_ = false;
     iterating_ = true;
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -218,6 +225,9 @@ void RoutineScheduler::ResumeFixed() {
 }
 
 void RoutineScheduler::Compact() {
+    if (finished_ == 0 || finished_ * 4 < entries_.size())
+        return;
+    finished_ = 0;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [](const Entry& e) { return e.stopped && !e.frame; }),
                    entries_.end());
@@ -256,6 +266,8 @@ void RoutineScheduler::Clear() {
         DestroyEntry(e);
     entries_.clear();
     delayed_.clear();
+    finished_ = 0;
+    fixed_waiters_ = false;
 }
 
 }  // namespace engine

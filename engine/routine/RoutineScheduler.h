@@ -60,12 +60,19 @@ private:
     // Resumes one entry; returns false when it is finished or stopped and must go.
     bool ResumeEntry(size_t index);
     void DestroyEntry(Entry& e);
+    // Drops finished entries once they make up a good share of the list: each pass moves every
+    // entry after the first hole, so doing it after every resume pass would cost a full copy
+    // whenever any routine ended. Finished entries are skipped everywhere until then.
     void Compact();
 
     std::vector<Entry> entries_;
     std::vector<Delayed> delayed_;
     bool iterating_ = false;
     int depth_ = 0;  // > 0 while resuming: frames are then destroyed later, not under our feet
+    size_t finished_ = 0;  // entries whose frame is gone, waiting for Compact
+    // Some routine may be waiting for the next physics step: set whenever one suspends that way,
+    // so steps with none skip the pass over every entry.
+    bool fixed_waiters_ = false;
     int failures_ = 0;
 };
 

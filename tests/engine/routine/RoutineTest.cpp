@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/routine/Routine.h"
@@ -26,7 +27,13 @@ public:
     void StartThrower() { PEL_START_ROUTINE(cr_Thrower); }
     void StartUntil() { PEL_START_ROUTINE(cr_Until); }
     void StartSelfStopper() { PEL_START_ROUTINE(cr_SelfStopper); }
+    void StartRelay(int legs) { StartCoroutine("cr_Relay", cr_Relay(legs)); }
+    void StartStepCounter() { PEL_START_ROUTINE(cr_StepCounter); }
+    void StartStepRelay(int legs) { StartCoroutine("cr_StepRelay", cr_StepRelay(legs)); }
+    int steps_seen = 0;
+    int step_relays = 0;
     void Bump() { ++invoked; }
+    int relays = 0;
 
     engine::Routine cr_Scaled(float seconds) {
         co_await engine::WaitForSeconds{seconds};
@@ -49,6 +56,26 @@ public:
     engine::Routine cr_Until() {
         co_await engine::WaitUntil{[this] { return flag; }};
         ++after_wait;
+    }
+    // Each leg waits a frame, then hands over to a fresh routine of the same name, as a
+    // creature's state timer does when it picks its next state.
+    engine::Routine cr_Relay(int legs) {
+        co_await engine::NextFrame{};
+        ++relays;
+        if (legs > 1)
+            StartRelay(legs - 1);
+    }
+    engine::Routine cr_StepCounter() {
+        while (true) {
+            co_await engine::WaitForFixedUpdate{};
+            ++steps_seen;
+        }
+    }
+    engine::Routine cr_StepRelay(int legs) {
+        co_await engine::WaitForFixedUpdate{};
+        ++step_relays;
+        if (legs > 1)
+            StartStepRelay(legs - 1);
     }
     engine::Routine cr_SelfStopper() {
         PEL_STOP_ROUTINE(cr_SelfStopper);
@@ -107,6 +134,51 @@ TEST_F(Routines, StoppingByNameStopsEveryInstanceOfThatName) {
     Step(10);
     EXPECT_EQ(w->ticks, 4);
     EXPECT_EQ(w->scaled_done, 1);
+}
+
+TEST_F(Routines, ManyRoutinesEndingAroundLiveOnesLeaveTheLiveOnesRunningInStep) {
+    // A crowd of short timers ending on different frames, a relay that ends and restarts itself
+    // every frame, and a ticker that must see every frame throughout.
+    w->StartTicker();
+    for (int i = 0; i < 60; ++i)
+        w->StartScaled(0.02f * static_cast<float>(1 + i % 20));
+    w->StartRelay(30);
+    EXPECT_EQ(engine::RoutineScheduler::Get().runningCount(), 62u);
+    for (int frame = 1; frame <= 40; ++frame) {
+        Step(1, 0.02f);
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(w->ticks, 1 + frame);
+        EXPECT_EQ(w->relays, std::min(frame, 30));
+        EXPECT_EQ(w->IsRunning("cr_Relay"), frame < 30);
+        EXPECT_EQ(w->IsRunning("cr_Scaled"), frame < 20);
+    }
+    EXPECT_EQ(w->scaled_done, 60);
+    EXPECT_EQ(engine::RoutineScheduler::Get().runningCount(), 1u);
+    // Names of ended routines are free again; stopping the ticker leaves nothing behind.
+    w->StartScaled(0.1f);
+    w->StopCoroutine("cr_Ticker");
+    Step(10, 0.02f);
+    EXPECT_EQ(w->ticks, 41);
+    EXPECT_EQ(w->scaled_done, 61);
+    EXPECT_EQ(engine::RoutineScheduler::Get().runningCount(), 0u);
+}
+
+TEST_F(Routines, PhysicsStepWaitsResumeOncePerStepEvenAfterStepsWithNoneWaiting) {
+    Step(5, 0.02f);  // steps pass with nobody waiting for one
+    w->StartStepCounter();
+    w->StartStepRelay(3);
+    Step(3, 0.04f);  // two physics steps a frame
+    EXPECT_EQ(w->steps_seen, 6);
+    EXPECT_EQ(w->step_relays, 3) << "a relay leg started during a step waits for the next one";
+    EXPECT_FALSE(w->IsRunning("cr_StepRelay"));
+    Step(4, 0.01f);  // a physics step every other frame
+    EXPECT_EQ(w->steps_seen, 8);
+    w->StopCoroutine("cr_StepCounter");
+    Step(5, 0.02f);
+    w->StartStepRelay(2);
+    Step(1, 0.02f);
+    EXPECT_EQ(w->steps_seen, 8);
+    EXPECT_EQ(w->step_relays, 4);
 }
 
 TEST_F(Routines, RoutineStoppingItselfRunsToItsNextWaitOnly) {
