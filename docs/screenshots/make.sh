@@ -2,7 +2,7 @@
 # Redraws the pictures in this folder with the game's screenshot mode:
 #   docs/screenshots/make.sh <build directory>
 # Each picture comes from a small script under scripts/ run on the deterministic clock.
-# fight: the whale in open sea with creatures spawning close by; it bites the shark that
+# fight: the whale over the deep trench with hunters spawning close by; it bites the shark that
 # came for it and the shot is taken while the damage number floats over the shark's bar.
 set -eu
 build=${1:?usage: make.sh <build directory>}
@@ -18,6 +18,6 @@ shot() {  # name frames [extra flags]
 shot above-water 240
 shot under-water 240
 shot night 240
-shot inventory 60
-shot fight 552
+shot inventory 80
+shot fight 772
 shot dev-overlay 120 --dev
