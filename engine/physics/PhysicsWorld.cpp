@@ -72,6 +72,20 @@ WorldEntry* EntryOf(const btCollisionObject* object) {
     return object != nullptr ? static_cast<WorldEntry*>(object->getUserPointer()) : nullptr;
 }
 
+// The collider a contact or hit names: a standalone collider, or the `child` of a body's compound
+// (a body of one collider answers for any child index).
+ColliderSlot* SlotOf(const btCollisionObject* object, int child) {
+    WorldEntry* e = EntryOf(object);
+    if (e == nullptr)
+        return nullptr;
+    if (!e->is_body)
+        return static_cast<ColliderSlot*>(e);
+    auto* b = static_cast<BodySlot*>(e);
+    if (child >= 0 && static_cast<size_t>(child) < b->members.size())
+        return b->members[static_cast<size_t>(child)];
+    return b->members.size() == 1 ? b->members[0] : nullptr;
+}
+
 // Pairs that can never matter are dropped before they reach the pair cache: colliders of one
 // owner, and two solid colliders that neither moves under the simulation.
 class PairFilter final : public btOverlapFilterCallback {
@@ -831,19 +845,6 @@ void PhysicsWorld::WriteBack() {
     }
 }
 
-ColliderSlot* PhysicsWorld::ColliderOf(const btCollisionObject* object, int child) const {
-    WorldEntry* e = EntryOf(object);
-    if (e == nullptr)
-        return nullptr;
-    if (!e->is_body)
-        return static_cast<ColliderSlot*>(e);
-    auto* b = static_cast<BodySlot*>(e);
-    if (child >= 0 && static_cast<size_t>(child) < b->members.size()) {
-        return b->members[static_cast<size_t>(child)];
-    }
-    return b->members.size() == 1 ? b->members[0] : nullptr;
-}
-
 Vector3 PhysicsWorld::VelocityOf(const ColliderSlot* s) const {
     if (s->attached == nullptr)
         return Vector3();
@@ -871,8 +872,8 @@ void PhysicsWorld::GatherPairs() {
         if (n == 0)
             continue;
         const btManifoldPoint& first = m->getContactPoint(0);
-        ColliderSlot* s0 = ColliderOf(m->getBody0(), first.m_index0);
-        ColliderSlot* s1 = ColliderOf(m->getBody1(), first.m_index1);
+        ColliderSlot* s0 = SlotOf(m->getBody0(), first.m_index0);
+        ColliderSlot* s1 = SlotOf(m->getBody1(), first.m_index1);
         if (s0 == nullptr || s1 == nullptr || s0 == s1)
             continue;
         float min_distance = first.getDistance();
@@ -1113,19 +1114,6 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     std::vector<Hit> hits;
     Hit best{nullptr, 1.0f, btVector3(0, 0, 0)};
 
-    ColliderSlot* SlotOf(const btCollisionObject* object, int child) const {
-        WorldEntry* e = EntryOf(object);
-        if (e == nullptr)
-            return nullptr;
-        if (!e->is_body)
-            return static_cast<ColliderSlot*>(e);
-        auto* b = static_cast<BodySlot*>(e);
-        if (child >= 0 && static_cast<size_t>(child) < b->members.size()) {
-            return b->members[static_cast<size_t>(child)];
-        }
-        return b->members.size() == 1 ? b->members[0] : nullptr;
-    }
-
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         WorldEntry* e = EntryOf(object);
@@ -1245,21 +1233,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
             const bool probe_first = w0->getCollisionObject() == probe;
             const btCollisionObject* object =
                 probe_first ? w1->getCollisionObject() : w0->getCollisionObject();
-            WorldEntry* e = EntryOf(object);
-            if (e == nullptr)
-                return 0;
-            ColliderSlot* s = nullptr;
-            if (!e->is_body) {
-                s = static_cast<ColliderSlot*>(e);
-            } else {
-                auto* b = static_cast<BodySlot*>(e);
-                const int child = probe_first ? index1 : index0;
-                if (child >= 0 && static_cast<size_t>(child) < b->members.size()) {
-                    s = b->members[static_cast<size_t>(child)];
-                } else if (b->members.size() == 1) {
-                    s = b->members[0];
-                }
-            }
+            ColliderSlot* s = SlotOf(object, probe_first ? index1 : index0);
             if (s != nullptr && QueryAccepts(s, layer_mask) &&
                 std::find(found.begin(), found.end(), s) == found.end()) {
                 found.push_back(s);

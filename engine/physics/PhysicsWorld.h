@@ -186,7 +186,6 @@ private:
                      const Handle<Collider>& other, const Collision* collision);
     bool PairCurrent(uint64_t key, PairKind kind) const;
     BodySlot* FindBody(const Collider* collider) const;
-    ColliderSlot* ColliderOf(const btCollisionObject* object, int child) const;
     Vector3 VelocityOf(const ColliderSlot* s) const;
     uint32_t Group(int layer) const;
     uint32_t MaskFor(int layer) const;
