@@ -1,8 +1,6 @@
 #include "app/Client.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "app/DevOverlay.h"
 #include "app/FocusPause.h"
@@ -40,12 +38,10 @@ engine::Result<void> StartGame(const ClientOptions& options) {
 engine::Result<nlohmann::json> LoadScript(const std::string& file) {
     if (file.empty())
         return nlohmann::json::array();
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return engine::Error{file + ": cannot open the file"};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return engine::HeadlessRunner::ParseScript(buffer.str(), file);
+    auto text = engine::ReadTextFile(file);
+    if (!text)
+        return engine::Error{text.error()};
+    return engine::HeadlessRunner::ParseScript(text.value(), file);
 }
 
 }  // namespace

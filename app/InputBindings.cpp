@@ -1,8 +1,6 @@
 #include "app/InputBindings.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/platform/DataFolder.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/SceneLoader.h"
@@ -147,12 +145,10 @@ engine::Result<InputBindings> InputBindings::Parse(const std::string& text,
 }
 
 engine::Result<InputBindings> InputBindings::Load() {
-    std::ifstream in(engine::Assets::Resolve(kFile), std::ios::binary);
-    if (!in)
-        return engine::Error{engine::Assets::Resolve(kFile).string() + ": cannot open the file"};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), kFile);
+    auto text = engine::ReadTextFile(engine::Assets::Resolve(kFile));
+    if (!text)
+        return engine::Error{text.error()};
+    return Parse(text.value(), kFile);
 }
 
 }  // namespace pelagic_app

@@ -1,10 +1,9 @@
 #include "app/SaveCommands.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "core/save/SaveTools.h"
+#include "engine/platform/DataFolder.h"
 
 namespace pelagic_app {
 
@@ -14,12 +13,7 @@ engine::Result<std::string> JsonArgument(const std::string& arg) {
     size_t first = arg.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && (arg[first] == '{' || arg[first] == '['))
         return arg;
-    std::ifstream in(arg, std::ios::binary);
-    if (!in)
-        return engine::Error{arg + ": cannot open the file"};
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return engine::ReadTextFile(arg);
 }
 }  // namespace
 

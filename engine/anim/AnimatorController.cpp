@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <map>
-#include <sstream>
 
+#include "engine/platform/DataFolder.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -474,12 +473,10 @@ Result<const AnimatorController*> AssetTraits<AnimatorController>::Load(
     if (auto it = cache.find(key); it != cache.end())
         return it->second.get();
 
-    std::ifstream in(Assets::Resolve(relative_path), std::ios::binary);
-    if (!in)
+    auto text = ReadTextFile(Assets::Resolve(relative_path));
+    if (!text)
         return Error{relative_path + ": cannot open the file"};
-    std::stringstream text;
-    text << in.rdbuf();
-    auto loaded = AnimatorController::FromText(text.str(), relative_path);
+    auto loaded = AnimatorController::FromText(text.value(), relative_path);
     if (!loaded)
         return Error{loaded.error()};
     const AnimatorController* controller = loaded.value().get();

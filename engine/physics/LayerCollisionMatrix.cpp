@@ -1,9 +1,9 @@
 #include "engine/physics/LayerCollisionMatrix.h"
 
 #include <array>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Layers.h"
@@ -47,12 +47,12 @@ Result<void> LayerCollisionMatrix::Reload() {
     t.loaded = true;
     ++t.revision;
     std::filesystem::path path = Assets::Resolve("layers.json");
-    std::ifstream in(path);
-    if (!in)
-        return Error{path.string() + ": cannot open the file"};
+    auto text = ReadTextFile(path);
+    if (!text)
+        return Error{text.error()};
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(in);
+        j = nlohmann::json::parse(text.value());
     } catch (const nlohmann::json::exception& e) {
         return Error{path.string() + ": malformed JSON: " + e.what()};
     }

@@ -33,4 +33,8 @@ Result<void> WriteFileAtomically(const std::filesystem::path& target,
 // The whole content of a file.
 Result<std::string> ReadFileBytes(const std::filesystem::path& file);
 
+// The whole content of a content or tool input file (scenes, scripts, settings). Its error names
+// the file first, as every content error does: "<file>: cannot open the file".
+Result<std::string> ReadTextFile(const std::filesystem::path& file);
+
 }  // namespace engine

@@ -1,10 +1,9 @@
 #include "engine/render/Material.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <unordered_map>
 
+#include "engine/platform/DataFolder.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -102,10 +101,10 @@ Result<const Material*> Material::Load(const std::string& relative_path) {
         return static_cast<const Material*>(it->second.get());
     if (!Assets::Exists(relative_path))
         return Error{"no material file \"" + relative_path + "\" under the assets folder"};
-    std::ifstream in(Assets::Resolve(relative_path), std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    auto parsed = Parse(buffer.str(), relative_path);
+    auto text = ReadTextFile(Assets::Resolve(relative_path));
+    if (!text)
+        return Error{text.error()};
+    auto parsed = Parse(text.value(), relative_path);
     if (!parsed)
         return Error{parsed.error()};
     auto m = std::make_unique<Material>(std::move(parsed.value()));

@@ -1,9 +1,8 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/EngineSystem.h"
@@ -608,19 +607,11 @@ std::filesystem::path ScenePath(const std::string& scene_name) {
     return Assets::Resolve("scenes/" + scene_name + ".json");
 }
 
-Result<std::string> ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Error{path.string() + ": cannot open the file"};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 }  // namespace
 
 Result<void> Scene::LoadSceneNow(const std::string& scene_name) {
     auto path = ScenePath(scene_name);
-    auto text = ReadText(path);
+    auto text = ReadTextFile(path);
     if (!text)
         return Error{"cannot load scene \"" + scene_name + "\": " + text.error()};
     return LoadText(text.value(), path.string(), scene_name);
@@ -632,7 +623,7 @@ Result<void> Scene::LoadSceneFromText(const std::string& json_text, const std::s
 }
 
 Result<void> Scene::LoadSceneFromFile(const std::string& path, const std::string& scene_name) {
-    auto text = ReadText(path);
+    auto text = ReadTextFile(path);
     if (!text)
         return Error{text.error()};
     return LoadText(text.value(), path, scene_name);
@@ -672,7 +663,7 @@ void Scene::StepAsyncLoad() {
     // One step a frame: read, parse and check, then build and wake.
     switch (load.step++) {
         case 0: {
-            auto text = ReadText(ScenePath(load.scene_name));
+            auto text = ReadTextFile(ScenePath(load.scene_name));
             if (!text)
                 return fail("cannot load scene \"" + load.scene_name + "\": " + text.error());
             load.text = std::move(text.value());

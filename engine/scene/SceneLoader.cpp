@@ -1,10 +1,9 @@
 #include "engine/scene/SceneLoader.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Reflection.h"
@@ -18,15 +17,6 @@ constexpr int kMaxPrefabDepth = 16;
 
 std::string Location(const std::string& file, const std::string& pointer) {
     return file + ": " + (pointer.empty() ? std::string("(document)") : pointer);
-}
-
-Result<std::string> ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Error{path.string() + ": cannot open the file"};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
 }
 
 // Line and column of a byte offset, for parse errors.
@@ -320,7 +310,7 @@ public:
         auto it = prefabs_.find(path);
         if (it != prefabs_.end())
             return it->second;
-        auto text = ReadText(Assets::Resolve(path));
+        auto text = ReadTextFile(Assets::Resolve(path));
         if (!text)
             ctx_.Fail(text.error());
         auto parsed = SceneLoader::Parse(text.value(), Assets::Resolve(path).string());
@@ -443,7 +433,7 @@ Result<GameObject*> SceneLoader::InstantiatePrefab(const std::string& relative_p
 }
 
 Result<void> SceneLoader::Check(const std::filesystem::path& path) {
-    auto text = ReadText(path);
+    auto text = ReadTextFile(path);
     if (!text)
         return Error{text.error()};
     auto parsed = Parse(text.value(), path.string());

@@ -1,8 +1,6 @@
 #include "engine/time/HeadlessRunner.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/KeyValueStore.h"
@@ -18,15 +16,6 @@
 namespace engine {
 
 namespace {
-
-Result<std::string> ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Error{path + ": cannot open the file"};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 struct Target {
     Component* component = nullptr;
@@ -241,7 +230,7 @@ Result<void> HeadlessRunner::Run() {
 
     nlohmann::json script = nlohmann::json::array();
     if (!options_.script_file.empty()) {
-        auto text = ReadText(options_.script_file);
+        auto text = ReadTextFile(options_.script_file);
         if (!text)
             return Error{text.error()};
         auto parsed = ParseScript(text.value(), options_.script_file);
