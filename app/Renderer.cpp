@@ -211,14 +211,22 @@ const Renderer::GpuMesh& Renderer::Mesh(engine::MeshShape shape) {
         return it->second;
     const MeshData data = ProceduralMesh::Build(shape);
     GpuMesh m;
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ibo);
+    Upload(m, data.vertices, data.indices);
+    return meshes_.emplace(key, m).first->second;
+}
+
+// Fills `m` with the triangles, making its buffers the first time.
+void Renderer::Upload(GpuMesh& m, const std::vector<MeshVertex>& vertices,
+                      const std::vector<uint32_t>& indices) {
+    if (m.vao == 0) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+    }
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
@@ -226,11 +234,10 @@ const Renderer::GpuMesh& Renderer::Mesh(engine::MeshShape shape) {
                           reinterpret_cast<void*>(offsetof(MeshVertex, r)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    m.indices = static_cast<GLsizei>(data.indices.size());
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    m.indices = static_cast<GLsizei>(indices.size());
     glBindVertexArray(0);
-    return meshes_.emplace(key, m).first->second;
 }
 
 void Renderer::EnsureTarget(Target& t, int width, int height, bool depth) {
@@ -562,28 +569,7 @@ void Renderer::DrawTerrain(const View& v) {
                     indices.insert(indices.end(), {a, d, e, a, e, b});
                 }
             }
-            GpuMesh& m = entry->mesh;
-            if (m.vao == 0) {
-                glGenVertexArrays(1, &m.vao);
-                glGenBuffers(1, &m.vbo);
-                glGenBuffers(1, &m.ibo);
-            }
-            glBindVertexArray(m.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-            glBufferData(GL_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                         vertices.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, r)));
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                         GL_STATIC_DRAW);
-            glBindVertexArray(0);
-            m.indices = static_cast<GLsizei>(indices.size());
+            Upload(entry->mesh, vertices, indices);
             entry->source = source;
             entry->size_x = field->size.x;
             entry->size_z = field->size.y;

@@ -30,6 +30,7 @@ namespace pelagic_app {
 class Font;
 class QuadBatch;
 class TextureCache;
+struct MeshVertex;
 class UiRenderer;
 
 class Renderer {
@@ -68,6 +69,8 @@ private:
     Renderer() = default;
     engine::Result<void> Init();
     const GpuMesh& Mesh(engine::MeshShape shape);
+    void Upload(GpuMesh& m, const std::vector<MeshVertex>& vertices,
+                const std::vector<uint32_t>& indices);
     void EnsureTarget(Target& t, int width, int height, bool depth);
     void ReleaseTarget(Target& t);
     View MakeView(int width, int height);
