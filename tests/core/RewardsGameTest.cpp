@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/GameEvents.h"
 #include "core/MainConroller.h"
@@ -66,17 +67,14 @@ protected:
         prey->TakeDamage(prey->hp + 100);
     }
     // The floating texts out of the pool showing `text`.
-    int FloatingTexts(const std::string& text, engine::Color* color = nullptr) const {
-        int n = 0;
+    std::vector<engine::TextMesh*> FloatingTexts(const std::string& text) const {
+        std::vector<engine::TextMesh*> found;
         for (engine::GameObject* obj : engine::Scene::Get().AllObjects()) {
             auto* mesh = obj->activeInHierarchy() ? obj->GetComponent<engine::TextMesh>() : nullptr;
-            if (mesh != nullptr && mesh->text == text) {
-                ++n;
-                if (color != nullptr)
-                    *color = mesh->color;
-            }
+            if (mesh != nullptr && mesh->text == text)
+                found.push_back(mesh);
         }
-        return n;
+        return found;
     }
     std::string Hud(const char* path) const { return Get<engine::Text>(path)->text; }
 
@@ -94,9 +92,9 @@ TEST_F(RewardsGameTest, AKillThatRaisesTheLevelAnnouncesItAndAsksForAnAd) {
     EXPECT_EQ(Hud("Screens/LevelUp/Level"), "LEVEL: 2");
     EXPECT_EQ(Hud("Screens/LevelUp/XP"), "XP: 130");
     EXPECT_EQ(Hud("HUD/Gold"), "70");
-    engine::Color color;
-    EXPECT_EQ(FloatingTexts("+30", &color), 1);
-    EXPECT_EQ(color, engine::Color::yellow);
+    const std::vector<engine::TextMesh*> gains = FloatingTexts("+30");
+    ASSERT_EQ(gains.size(), 1u);
+    EXPECT_EQ(gains[0]->color, engine::Color::yellow);
     EXPECT_EQ(Ads().Count("ShowInterstitial"), ads_before + 1);
     EXPECT_EQ(engine::KeyValueStore::Default().GetInt("GoldCurrent"), 70) << "saved at once";
 }
@@ -107,16 +105,14 @@ TEST_F(RewardsGameTest, AKillBelowTheNextLevelOnlyPaysAndFloatsTheGold) {
     EXPECT_EQ(StaticData::PlayerLevel, 1);
     EXPECT_EQ(Hud("HUD/Gold"), "52");
     EXPECT_FALSE(Find("Screens/LevelUp")->activeSelf());
-    EXPECT_EQ(FloatingTexts("+12"), 1);
+    const std::vector<engine::TextMesh*> gains = FloatingTexts("+12");
+    EXPECT_EQ(gains.size(), 1u);
     EXPECT_EQ(Ads().Count("ShowInterstitial"), ads_before);
 
     // The floating text starts 4 above and 8 ahead of the whale, in the whale's own axes.
     engine::Transform* whale = game_->player->transform();
-    for (engine::GameObject* obj : engine::Scene::Get().AllObjects()) {
-        auto* mesh = obj->activeInHierarchy() ? obj->GetComponent<engine::TextMesh>() : nullptr;
-        if (mesh == nullptr || mesh->text != "+12")
-            continue;
-        const engine::Vector3 d = obj->transform()->position() - whale->position();
+    for (const engine::TextMesh* gain : gains) {
+        const engine::Vector3 d = gain->transform()->position() - whale->position();
         EXPECT_NEAR(engine::Vector3::Dot(d, whale->forward()), 8.0f, 0.5f);
         EXPECT_NEAR(engine::Vector3::Dot(d, whale->up()), 4.0f, 0.5f);
     }
@@ -126,7 +122,7 @@ TEST_F(RewardsGameTest, AKnockedObjectsScorePaysLikeAKillAndThePanelClosesOnOk) 
     StaticData::GoldTotal = 90;
     pelagic::Messenger<int32_t>::Broadcast(pelagic::GameEvents::ITEM_HITTED, 15);
     EXPECT_EQ(StaticData::GoldCurrent, 55);
-    EXPECT_EQ(FloatingTexts("+15"), 1);
+    EXPECT_EQ(FloatingTexts("+15").size(), 1u);
     ASSERT_TRUE(Find("Screens/LevelUp")->activeSelf());
     Get<engine::Button>("Screens/LevelUp/OkButton")->onClick.Invoke();
     EXPECT_FALSE(Find("Screens/LevelUp")->activeSelf());
