@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "tests/engine/anim/AnimProbes.h"
 #include "tests/testkit/GameTest.h"
+#include "tests/testkit/ScopedAssetsRoot.h"
 
 namespace {
 
@@ -23,14 +24,10 @@ class AnimatorTest : public engine::testing::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        // Controllers are read from the assets folder; the test ones live in the fixtures.
-        assets_root_ = engine::Assets::Root();
-        engine::Assets::SetRoot(PELAGIC_TEST_FIXTURES);
         Calls().clear();
     }
     void TearDown() override {
         GameTest::TearDown();
-        engine::Assets::SetRoot(assets_root_);
         Calls().clear();
     }
 
@@ -58,7 +55,8 @@ protected:
     }
 
 private:
-    std::filesystem::path assets_root_;
+    // Controllers are read from the assets folder; the test ones live in the fixtures.
+    engine::testing::ScopedAssetsRoot fixtures_{PELAGIC_TEST_FIXTURES};
 };
 
 TEST_F(AnimatorTest, TriggerLeadsIntoAttackWhoseEventsAndBehaviourRunOnce) {

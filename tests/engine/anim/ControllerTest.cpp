@@ -3,6 +3,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/Asset.h"
 #include "tests/testkit/GameTest.h"
+#include "tests/testkit/ScopedAssetsRoot.h"
 
 namespace {
 
@@ -130,18 +131,7 @@ TEST(AnimatorControllerFile, BadContentNamesFileAndPointer) {
 
 class AnimatorControllerScene : public engine::testing::GameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        assets_root_ = engine::Assets::Root();
-        engine::Assets::SetRoot(PELAGIC_TEST_FIXTURES);
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        engine::Assets::SetRoot(assets_root_);
-    }
-
-private:
-    std::filesystem::path assets_root_;
+    engine::testing::ScopedAssetsRoot fixtures_{PELAGIC_TEST_FIXTURES};
 };
 
 TEST_F(AnimatorControllerScene, SceneNamingABadControllerDoesNotLoad) {

@@ -2,6 +2,7 @@
 
 #include "tests/engine/scene/Probes.h"
 #include "tests/testkit/GameTest.h"
+#include "tests/testkit/ScopedAssetsRoot.h"
 
 namespace {
 
@@ -55,12 +56,12 @@ TEST_F(InstantiateTest, CopyOfAnInactiveTemplateStaysAsleepUntilSwitchedOn) {
 
 TEST_F(InstantiateTest, PlacedPrefabGetsOverridesAndRelativeReferences) {
     // Prefabs are read from the assets folder; point it at the test fixtures for this test.
-    auto root = engine::Assets::Root();
-    engine::Assets::SetRoot(PELAGIC_TEST_FIXTURES);
-    auto result = TryLoadScene(R"({"objects": [
-        {"prefab": "prefabs/finned.json", "name": "Shark", "transform": {"position": [5, 0, 0]},
-         "components": [{"type": "Linker", "count": 3}]}]})");
-    engine::Assets::SetRoot(root);
+    const auto result = [&] {
+        const engine::testing::ScopedAssetsRoot fixtures(PELAGIC_TEST_FIXTURES);
+        return TryLoadScene(R"({"objects": [
+            {"prefab": "prefabs/finned.json", "name": "Shark", "transform": {"position": [5, 0, 0]},
+             "components": [{"type": "Linker", "count": 3}]}]})");
+    }();
     ASSERT_TRUE(result.ok()) << result.error();
     auto* linker = Get<probes::Linker>("Shark");
     ASSERT_NE(linker, nullptr);

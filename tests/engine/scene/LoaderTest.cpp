@@ -4,6 +4,7 @@
 #include "engine/scene/Reflection.h"
 #include "tests/engine/scene/Probes.h"
 #include "tests/testkit/GameTest.h"
+#include "tests/testkit/ScopedAssetsRoot.h"
 
 namespace {
 
@@ -162,11 +163,11 @@ INSTANTIATE_TEST_SUITE_P(Table, LoaderErrors, ::testing::ValuesIn(kBadContent),
                          });
 
 TEST_F(Loader, ErrorInsideAPrefabNamesThePrefabFileAndWhereItWasPlaced) {
-    auto root = engine::Assets::Root();
-    engine::Assets::SetRoot(PELAGIC_TEST_FIXTURES);
-    auto result = TryLoadScene(R"({"objects": [{"name": "A"}, {"prefab": "prefabs/broken.json"}]})",
-                               "scene.json");
-    engine::Assets::SetRoot(root);
+    const auto result = [&] {
+        const engine::testing::ScopedAssetsRoot fixtures(PELAGIC_TEST_FIXTURES);
+        return TryLoadScene(R"({"objects": [{"name": "A"}, {"prefab": "prefabs/broken.json"}]})",
+                            "scene.json");
+    }();
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().find("prefabs/broken.json: /components/0/count: expected an integer"),
               std::string::npos)

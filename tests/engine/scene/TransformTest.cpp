@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "tests/engine/scene/Probes.h"
 #include "tests/testkit/GameTest.h"
+#include "tests/testkit/ScopedAssetsRoot.h"
 
 namespace {
 
@@ -78,16 +79,7 @@ TEST_F(TransformTest, FindByNameSkipsInactiveObjectsButPathsFromTheLoaderDoNot) 
 
 class AsyncLoad : public engine::testing::GameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        assets_ = engine::Assets::Root();
-        engine::Assets::SetRoot(PELAGIC_TEST_FIXTURES);
-    }
-    void TearDown() override {
-        engine::Assets::SetRoot(assets_);
-        GameTest::TearDown();
-    }
-    std::filesystem::path assets_;
+    engine::testing::ScopedAssetsRoot fixtures_{PELAGIC_TEST_FIXTURES};
 };
 
 TEST_F(AsyncLoad, BackgroundLoadReportsProgressAcrossFramesThenSwapsScenes) {

@@ -8,6 +8,7 @@
 #include "engine/time/HeadlessRunner.h"
 #include "engine/time/Time.h"
 #include "tests/testkit/GameTest.h"
+#include "tests/testkit/ScopedAssetsRoot.h"
 
 namespace {
 
@@ -34,15 +35,6 @@ void Drifter::Reflect(engine::TypeBuilder<Drifter>& r) {
 
 class HeadlessRunnerTest : public engine::testing::GameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        assets_ = engine::Assets::Root();
-        engine::Assets::SetRoot(PELAGIC_TEST_FIXTURES);
-    }
-    void TearDown() override {
-        engine::Assets::SetRoot(assets_);
-        GameTest::TearDown();
-    }
     std::string WriteScript(const std::string& name, const std::string& text) {
         auto path = dataDir() / name;
         std::ofstream(path) << text;
@@ -61,7 +53,7 @@ protected:
         std::ifstream in(options.dump_state_file);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::filesystem::path assets_;
+    engine::testing::ScopedAssetsRoot fixtures_{PELAGIC_TEST_FIXTURES};
 };
 
 TEST_F(HeadlessRunnerTest, SameArgumentsPlayTheSameGameAndDumpTheSameBytes) {
