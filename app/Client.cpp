@@ -16,9 +16,9 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/runner/HeadlessRunner.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameLoop.h"
-#include "engine/time/HeadlessRunner.h"
 
 namespace pelagic_app {
 

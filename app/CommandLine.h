@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/platform/Result.h"
-#include "engine/time/HeadlessRunner.h"
+#include "engine/runner/HeadlessRunner.h"
 
 namespace pelagic_app {
 

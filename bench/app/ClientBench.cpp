@@ -16,9 +16,9 @@
 #include "app/Renderer.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Random.h"
+#include "engine/runner/HeadlessRunner.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameLoop.h"
-#include "engine/time/HeadlessRunner.h"
 
 namespace {
 

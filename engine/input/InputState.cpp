@@ -6,8 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/Log.h"
+#include "engine/runner/ScriptHooks.h"
 #include "engine/scene/EngineSystem.h"
-#include "engine/time/ScriptHooks.h"
 #include "engine/time/Time.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 #include "core/StaticData.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/time/HeadlessRunner.h"
+#include "engine/runner/HeadlessRunner.h"
 #include "tests/testkit/GameTest.h"
 
 namespace {

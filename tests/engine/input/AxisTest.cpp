@@ -3,7 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/platform/Log.h"
-#include "engine/time/ScriptHooks.h"
+#include "engine/runner/ScriptHooks.h"
 #include "tests/testkit/GameTest.h"
 
 namespace {

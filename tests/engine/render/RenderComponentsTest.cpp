@@ -14,8 +14,8 @@
 #include "engine/render/ScreenBlur.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/runner/HeadlessRunner.h"
 #include "engine/scene/Asset.h"
-#include "engine/time/HeadlessRunner.h"
 #include "tests/testkit/GameTest.h"
 
 namespace engine {

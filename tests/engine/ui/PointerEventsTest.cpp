@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/input/InputFeed.h"
-#include "engine/time/ScriptHooks.h"
+#include "engine/runner/ScriptHooks.h"
 #include "tests/engine/ui/UiProbes.h"
 #include "tests/testkit/GameTest.h"
 #include "tests/testkit/UiTestHelpers.h"

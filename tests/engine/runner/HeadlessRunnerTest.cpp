@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "engine/platform/Random.h"
+#include "engine/runner/HeadlessRunner.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Reflection.h"
-#include "engine/time/HeadlessRunner.h"
 #include "engine/time/Time.h"
 #include "tests/testkit/GameTest.h"
 #include "tests/testkit/ScopedAssetsRoot.h"

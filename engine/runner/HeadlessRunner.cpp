@@ -1,16 +1,15 @@
-#include "engine/time/HeadlessRunner.h"
+#include "engine/runner/HeadlessRunner.h"
 
 #include <cmath>
 
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/runner/ScriptHooks.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameLoop.h"
-#include "engine/time/ScriptHooks.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -40,54 +39,7 @@ Result<Target> ResolveTarget(const std::string& spec) {
     return Target{c, spec.substr(dot + 1)};
 }
 
-nlohmann::json DumpObject(const GameObject& go) {
-    nlohmann::json out;
-    out["path"] = go.path();
-    out["active"] = go.activeInHierarchy();
-    out["activeSelf"] = go.activeSelf();
-    out["tag"] = go.tag;
-    out["layer"] = go.layer;
-    DumpContext dc;
-    nlohmann::json components = nlohmann::json::array();
-    for (const auto& c : go.components()) {
-        if (c->isDestroying())
-            continue;
-        nlohmann::json entry;
-        entry["type"] = c->GetType().name;
-        if (c.get() != go.transform())
-            entry["enabled"] = c->enabled();
-        entry["fields"] = DumpFields(c->GetType(), static_cast<const void*>(c.get()), dc);
-        if (c.get() == go.transform()) {
-            entry["world"] = {
-                {"position", FieldTraits<Vector3>::Dump(go.transform()->position(), dc)},
-                {"rotation", FieldTraits<Quaternion>::Dump(go.transform()->rotation(), dc)}};
-        }
-        components.push_back(std::move(entry));
-    }
-    out["components"] = std::move(components);
-    return out;
-}
-
 }  // namespace
-
-nlohmann::json HeadlessRunner::DumpState() {
-    nlohmann::json state;
-    state["scene"] = Scene::Get().name();
-    state["time"] = {{"frameCount", Time::frameCount},
-                     {"time", Time::timeAsDouble},
-                     {"unscaledTime", Time::unscaledTimeAsDouble},
-                     {"realtimeSinceStartup", Time::realtimeAsDouble},
-                     {"timeScale", Time::timeScale}};
-    nlohmann::json objects = nlohmann::json::array();
-    for (GameObject* go : Scene::Get().AllObjects(true))
-        objects.push_back(DumpObject(*go));
-    state["objects"] = std::move(objects);
-    nlohmann::json store = nlohmann::json::object();
-    for (const auto& [key, value] : KeyValueStore::Default().Dump())
-        store[key] = value;
-    state["store"] = std::move(store);
-    return state;
-}
 
 Result<nlohmann::json> HeadlessRunner::ParseScript(const std::string& text,
                                                    const std::string& file) {
