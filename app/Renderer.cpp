@@ -13,6 +13,7 @@
 #include "app/ProceduralMesh.h"
 #include "app/QuadBatch.h"
 #include "app/Shaders.h"
+#include "app/TerrainMesh.h"
 #include "app/TextureCache.h"
 #include "app/UiRenderer.h"
 #include "engine/render/Camera.h"
@@ -195,7 +196,7 @@ Renderer::~Renderer() {
     };
     for (auto& [shape, m] : meshes_)
         release(m);
-    for (TerrainMesh& t : terrain_)
+    for (TerrainEntry& t : terrain_)
         release(t.mesh);
     release(water_grid_);
     glDeleteVertexArrays(1, &empty_vao_);
@@ -480,100 +481,31 @@ void Renderer::DrawMeshes(const View& v, MeshPass pass) {
     }
 }
 
-namespace {
-// Sea-floor and island paint by height above the sea surface (world units).
-MeshVertex TerrainVertex(float x, float y, float z, float above_sea) {
-    struct Band {
-        float height;
-        float r, g, b;
-    };
-    static constexpr Band kBands[] = {{-40, 0.32f, 0.33f, 0.3f}, {-12, 0.62f, 0.58f, 0.45f},
-                                      {-1, 0.86f, 0.8f, 0.6f},   {1.5f, 0.9f, 0.84f, 0.62f},
-                                      {4, 0.38f, 0.62f, 0.3f},   {18, 0.3f, 0.5f, 0.26f},
-                                      {30, 0.55f, 0.54f, 0.52f}};
-    const Band* lo = &kBands[0];
-    const Band* hi = &kBands[0];
-    for (const Band& b : kBands) {
-        if (b.height <= above_sea)
-            lo = &b;
-        if (b.height >= above_sea) {
-            hi = &b;
-            break;
-        }
-        hi = &b;
-    }
-    const float t =
-        hi->height > lo->height
-            ? std::clamp((above_sea - lo->height) / (hi->height - lo->height), 0.0f, 1.0f)
-            : 0.0f;
-    return {x,
-            y,
-            z,
-            lo->r + (hi->r - lo->r) * t,
-            lo->g + (hi->g - lo->g) * t,
-            lo->b + (hi->b - lo->b) * t,
-            0.0f};
-}
-}  // namespace
-
 void Renderer::DrawTerrain(const View& v) {
-    for (TerrainMesh& t : terrain_)
+    for (TerrainEntry& t : terrain_)
         t.seen = false;
-    std::vector<float> samples;
     for (engine::GameObject* go : engine::Scene::Get().AllObjects(false)) {
         auto* field = go->GetComponent<engine::HeightfieldCollider>();
         if (field == nullptr || !field->isActiveAndEnabled())
             continue;
-        TerrainMesh* entry = nullptr;
-        for (TerrainMesh& t : terrain_) {
+        TerrainEntry* entry = nullptr;
+        for (TerrainEntry& t : terrain_) {
             if (t.collider.get() == field)
                 entry = &t;
         }
-        const engine::HeightMap* map = field->heightmap.get();
-        const void* source = map != nullptr
-                                 ? static_cast<const void*>(map)
-                                 : static_cast<const void*>(field->heights.values.data());
         if (entry == nullptr) {
             terrain_.push_back({});
             entry = &terrain_.back();
             entry->collider = engine::Handle<engine::HeightfieldCollider>(field);
         }
         entry->seen = true;
-        int columns = 0, rows = 0;
-        if (entry->mesh.vao == 0 || entry->source != source || entry->size_x != field->size.x ||
-            entry->size_z != field->size.y || entry->height_scale != field->heightScale) {
-            field->Samples(samples, columns, rows);
-            if (columns < 2 || rows < 2)
+        const TerrainMesh::Source source = TerrainMesh::SourceOf(*field);
+        if (entry->mesh.vao == 0 || !(entry->source == source)) {
+            const MeshData data = TerrainMesh::Build(*field, v.water != nullptr ? v.water_y : 0.0f);
+            if (data.indices.empty())
                 continue;
-            std::vector<MeshVertex> vertices;
-            std::vector<uint32_t> indices;
-            const float base = field->transform()->position().y + field->center.y -
-                               (v.water != nullptr ? v.water_y : 0.0f);
-            const float y_scale = field->transform()->lossyScale().y;
-            for (int r = 0; r < rows; ++r) {
-                for (int c = 0; c < columns; ++c) {
-                    const float h = samples[static_cast<size_t>(r * columns + c)];
-                    vertices.push_back(
-                        TerrainVertex(field->center.x + field->size.x * static_cast<float>(c) /
-                                                            static_cast<float>(columns - 1),
-                                      field->center.y + h,
-                                      field->center.z + field->size.y * static_cast<float>(r) /
-                                                            static_cast<float>(rows - 1),
-                                      base + h * y_scale));
-                }
-            }
-            for (int r = 0; r + 1 < rows; ++r) {
-                for (int c = 0; c + 1 < columns; ++c) {
-                    const auto a = static_cast<uint32_t>(r * columns + c);
-                    const auto b = a + 1, d = a + static_cast<uint32_t>(columns), e = d + 1;
-                    indices.insert(indices.end(), {a, d, e, a, e, b});
-                }
-            }
-            Upload(entry->mesh, vertices, indices);
+            Upload(entry->mesh, data.vertices, data.indices);
             entry->source = source;
-            entry->size_x = field->size.x;
-            entry->size_z = field->size.y;
-            entry->height_scale = field->heightScale;
         }
         mesh_program_.Use();
         SetLighting(mesh_program_, v);

@@ -21,6 +21,7 @@
 #include "app/AnimatedPose.h"
 #include "app/FollowCamera.h"
 #include "app/GlProgram.h"
+#include "app/TerrainMesh.h"
 #include "engine/physics/HeightfieldCollider.h"
 #include "engine/platform/Result.h"
 #include "engine/render/MeshRenderer.h"
@@ -98,15 +99,13 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     std::unordered_map<int, GpuMesh> meshes_;
     // Heightfield meshes by collider, rebuilt when the samples' shape or scale changes.
-    struct TerrainMesh {
+    struct TerrainEntry {
         engine::Handle<engine::HeightfieldCollider> collider;
         GpuMesh mesh;
-        int columns = 0, rows = 0;
-        float size_x = 0, size_z = 0, height_scale = 0;
-        const void* source = nullptr;
+        TerrainMesh::Source source;
         bool seen = false;
     };
-    std::vector<TerrainMesh> terrain_;
+    std::vector<TerrainEntry> terrain_;
     GpuMesh water_grid_;
     GLuint empty_vao_ = 0;
     Target scene_;

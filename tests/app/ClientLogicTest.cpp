@@ -9,7 +9,10 @@
 #include "app/Font.h"
 #include "app/InputBindings.h"
 #include "app/ProceduralMesh.h"
+#include "app/TerrainMesh.h"
+#include "engine/physics/HeightfieldCollider.h"
 #include "engine/time/Time.h"
+#include "tests/testkit/GameTest.h"
 
 namespace pelagic_app {
 namespace {
@@ -58,6 +61,40 @@ TEST(ProceduralMesh, SwimmersPointTheirNoseAlongForward) {
         EXPECT_GT(ahead, 0);
         EXPECT_NE(ahead, behind);
     }
+}
+
+class TerrainMeshTest : public engine::testing::GameTest {};
+
+TEST_F(TerrainMeshTest, SamplesRunAlongXThenZAndArePaintedByHeightAboveTheSea) {
+    // Three samples along x, two rows along z, on an object 12 units under a sea at height 0;
+    // the first row climbs from the sea floor through grass to bare rock.
+    LoadScene(R"({"objects": [{"name": "Floor", "transform": {"position": [5, -12, 7]},
+        "components": [{"type": "HeightfieldCollider", "heights": [[0, 16, 42], [0, 0, 0]],
+                        "size": [40, 20]}]}]})");
+    const auto& field = *Get<engine::HeightfieldCollider>("Floor");
+    const MeshData mesh = TerrainMesh::Build(field, 0.0f);
+    ASSERT_EQ(mesh.vertices.size(), 6u);
+    EXPECT_EQ(mesh.indices.size(), 2u * 2u * 3u) << "two cells of two triangles";
+    struct Probe {
+        size_t index;
+        float x, y, z;
+        float r, g, b;  // sea floor 12 under, grass 4 over, rock 30 over
+    } probes[] = {{0, 0, 0, 0, 0.62f, 0.58f, 0.45f},
+                  {1, 20, 16, 0, 0.38f, 0.62f, 0.3f},
+                  {2, 40, 42, 0, 0.55f, 0.54f, 0.52f},
+                  {5, 40, 0, 20, 0.62f, 0.58f, 0.45f}};
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.index);
+        const MeshVertex& v = mesh.vertices[p.index];
+        EXPECT_NEAR(v.x, p.x, 1e-4f);
+        EXPECT_NEAR(v.y, p.y, 1e-4f);
+        EXPECT_NEAR(v.z, p.z, 1e-4f);
+        EXPECT_NEAR(v.r, p.r, 1e-3f);
+        EXPECT_NEAR(v.g, p.g, 1e-3f);
+        EXPECT_NEAR(v.b, p.b, 1e-3f);
+    }
+    // The sea 12 units lower lifts everything 12 higher over it: the floor turns to grass.
+    EXPECT_NEAR(TerrainMesh::Build(field, -16.0f).vertices[0].g, 0.62f, 1e-3f);
 }
 
 class FontTest : public ::testing::Test {
