@@ -13,6 +13,7 @@ constexpr float kPi = 3.14159265358979f;
 struct Paint {
     float r = 1, g = 1, b = 1;
     float tint = 1;
+    float glow = 0;
 };
 
 constexpr Paint kBody{1, 1, 1, 1};
@@ -27,7 +28,7 @@ public:
 
     uint32_t Vertex(glm::vec3 p, const Paint& paint) {
         const glm::vec3 w = glm::vec3(xf_ * glm::vec4(p, 1));
-        out_.vertices.push_back({w.x, w.y, w.z, paint.r, paint.g, paint.b, paint.tint});
+        out_.vertices.push_back({w.x, w.y, w.z, paint.r, paint.g, paint.b, paint.tint, paint.glow});
         return static_cast<uint32_t>(out_.vertices.size() - 1);
     }
     void Tri(uint32_t a, uint32_t b, uint32_t c) {
@@ -135,6 +136,44 @@ public:
         Quad(c0, c1, a1, a0);
     }
 
+    // A body of elliptic rings along z, closed to a point at both ends: the smooth swimmers'
+    // bodies. Each ring is (z, half width, half height, centre height); a vertex below
+    // `belly_line` (the sine of its angle round the ring) takes the belly paint, and every other
+    // belly vertex ahead of `grooves_from` the groove paint (a rorqual's throat pleats).
+    struct Ring {
+        float z, w, h, y;
+    };
+    void Loft(const std::vector<Ring>& rings, int segments, const Paint& back, const Paint& belly,
+              float belly_line, float grooves_from = 1, const Paint& groove = {}) {
+        std::vector<uint32_t> ids;
+        for (const Ring& ring : rings) {
+            for (int j = 0; j < segments; ++j) {
+                const float t = static_cast<float>(j) / static_cast<float>(segments) * 2 * kPi;
+                const float s = std::sin(t);
+                const Paint& paint =
+                    s >= belly_line ? back : (ring.z > grooves_from && j % 2 == 1 ? groove : belly);
+                ids.push_back(Vertex({std::cos(t) * ring.w, ring.y + s * ring.h, ring.z}, paint));
+            }
+        }
+        const auto n = static_cast<uint32_t>(segments);
+        for (size_t i = 0; i + 1 < rings.size(); ++i) {
+            for (uint32_t j = 0; j < n; ++j) {
+                const auto a = static_cast<uint32_t>(i) * n + j;
+                const uint32_t b = static_cast<uint32_t>(i) * n + (j + 1) % n;
+                Quad(ids[a], ids[b], ids[b + n], ids[a + n]);
+            }
+        }
+        const Ring& nose = rings.front();
+        const Ring& tail = rings.back();
+        const uint32_t front = Vertex({0, nose.y, nose.z + 0.015f}, back);
+        const uint32_t rear = Vertex({0, tail.y, tail.z - 0.01f}, back);
+        const auto last = static_cast<uint32_t>(rings.size() - 1) * n;
+        for (uint32_t j = 0; j < n; ++j) {
+            Tri(front, ids[(j + 1) % n], ids[j]);
+            Tri(rear, ids[last + j], ids[last + (j + 1) % n]);
+        }
+    }
+
     // An octahedron stretched along y (crystals).
     void Spike(const Paint& paint) {
         const uint32_t top = Vertex({0, 1, 0}, paint), bottom = Vertex({0, -1, 0}, paint);
@@ -154,40 +193,71 @@ private:
     glm::mat4 xf_{1};
 };
 
+constexpr Paint kGroove{0.7f, 0.7f, 0.68f, 0.15f};
+constexpr Paint kMouth{0.08f, 0.07f, 0.08f, 0};
+
+// A rorqual: a long streamlined body with a blunt head, a pale pleated throat, long
+// pectoral flippers, a small dorsal hump far back and wide flukes the tail strokes up and down.
 void Whale(Builder& b) {
-    b.Place({0, 0.02f, 0.06f}, {}, {0.2f, 0.17f, 0.38f});
-    b.Sphere(14, 10, kBody);
-    b.Place({0, -0.05f, 0.12f}, {}, {0.16f, 0.12f, 0.3f});
-    b.Sphere(12, 8, kBelly);
-    b.Place({0, 0.01f, -0.26f}, {-90, 0, 0}, {0.11f, 0.32f, 0.09f});  // tail stock toward -z
-    b.Tube(10, 0.25f, kBody);
+    b.Loft({{0.48f, 0.05f, 0.04f, -0.01f},
+            {0.44f, 0.1f, 0.075f, -0.01f},
+            {0.36f, 0.145f, 0.115f, 0.0f},
+            {0.24f, 0.175f, 0.14f, 0.01f},
+            {0.1f, 0.19f, 0.155f, 0.015f},
+            {-0.04f, 0.18f, 0.15f, 0.02f},
+            {-0.16f, 0.145f, 0.125f, 0.025f},
+            {-0.26f, 0.095f, 0.09f, 0.025f},
+            {-0.34f, 0.055f, 0.06f, 0.02f},
+            {-0.4f, 0.028f, 0.035f, 0.02f}},
+           16, kBody, kBelly, -0.3f, 0.12f, kGroove);
+    b.Place({0, -0.035f, 0.36f}, {}, {0.152f, 0.007f, 0.13f});  // the line of the mouth
+    b.Sphere(12, 4, kMouth);
     b.Place({});
-    b.Fin({0, 0.01f, -0.36f}, {0.24f, 0.03f, -0.5f}, {0.05f, 0.01f, -0.44f}, 0.02f, kFin);
-    b.Fin({0, 0.01f, -0.36f}, {-0.05f, 0.01f, -0.44f}, {-0.24f, 0.03f, -0.5f}, 0.02f, kFin);
-    b.Fin({0.16f, -0.08f, 0.2f}, {0.34f, -0.16f, 0.02f}, {0.17f, -0.09f, 0.06f}, 0.025f, kFin);
-    b.Fin({-0.16f, -0.08f, 0.2f}, {-0.17f, -0.09f, 0.06f}, {-0.34f, -0.16f, 0.02f}, 0.025f, kFin);
-    b.Fin({0, 0.16f, -0.08f}, {0, 0.22f, -0.16f}, {0, 0.15f, -0.2f}, 0.03f, kBody);
     for (float side : {-1.0f, 1.0f}) {
-        b.Place({side * 0.14f, 0.0f, 0.33f}, {}, {0.022f, 0.022f, 0.022f});
+        // The flukes: a swept-back wing each side of the notch.
+        b.Fin({0, 0.02f, -0.37f}, {side * 0.15f, 0.02f, -0.4f}, {side * 0.29f, 0.02f, -0.47f},
+              0.02f, kBody);
+        b.Fin({0, 0.02f, -0.37f}, {side * 0.29f, 0.02f, -0.47f}, {side * 0.035f, 0.02f, -0.5f},
+              0.02f, kBody);
+        // The pectoral flippers, long and swept back and down.
+        b.Fin({side * 0.15f, -0.07f, 0.18f}, {side * 0.43f, -0.2f, -0.06f},
+              {side * 0.16f, -0.09f, 0.08f}, 0.022f, kFin);
+        b.Place({side * 0.155f, -0.015f, 0.3f}, {}, {0.02f, 0.02f, 0.02f});
         b.Sphere(6, 4, kEye);
+        b.Place({});
     }
+    b.Fin({0, 0.13f, -0.14f}, {0, 0.19f, -0.22f}, {0, 0.11f, -0.25f}, 0.025f, kBody);  // dorsal
+    b.Place({0, 0.15f, 0.22f}, {}, {0.025f, 0.008f, 0.03f});  // the blowhole
+    b.Sphere(6, 4, kMouth);
 }
 
 void FishShape(Builder& b, bool shark) {
     if (shark) {
-        b.Place({0, 0, 0.05f}, {}, {0.14f, 0.13f, 0.42f});
-        b.Sphere(12, 8, kBody);
-        b.Place({0, -0.04f, 0.08f}, {}, {0.11f, 0.09f, 0.34f});
-        b.Sphere(10, 6, kBelly);
+        // A pointed snout over the mouth, a tall first dorsal, gill slits, long pectorals and a
+        // tail whose upper lobe is the bigger.
+        b.Loft({{0.47f, 0.03f, 0.025f, 0.01f},
+                {0.42f, 0.07f, 0.055f, 0.005f},
+                {0.3f, 0.12f, 0.1f, 0.0f},
+                {0.12f, 0.145f, 0.125f, 0.0f},
+                {-0.05f, 0.13f, 0.115f, 0.005f},
+                {-0.2f, 0.085f, 0.08f, 0.01f},
+                {-0.3f, 0.045f, 0.05f, 0.01f},
+                {-0.35f, 0.025f, 0.035f, 0.01f}},
+               14, kBody, kBelly, -0.35f);
         b.Place({});
-        b.Fin({0, 0.1f, 0.06f}, {0, 0.3f, -0.1f}, {0, 0.1f, -0.12f}, 0.03f, kBody);
-        b.Fin({0, 0, -0.32f}, {0, 0.3f, -0.5f}, {0, 0.02f, -0.4f}, 0.025f, kBody);
-        b.Fin({0, 0, -0.32f}, {0, -0.02f, -0.4f}, {0, -0.18f, -0.46f}, 0.025f, kBody);
-        b.Fin({0.1f, -0.06f, 0.12f}, {0.32f, -0.16f, -0.06f}, {0.1f, -0.07f, -0.02f}, 0.02f, kFin);
-        b.Fin({-0.1f, -0.06f, 0.12f}, {-0.1f, -0.07f, -0.02f}, {-0.32f, -0.16f, -0.06f}, 0.02f,
-              kFin);
-        b.Place({0, 0, -0.28f}, {-90, 0, 0}, {0.06f, 0.14f, 0.05f});
-        b.Tube(8, 0.4f, kBody);
+        b.Fin({0, 0.11f, 0.1f}, {0, 0.33f, -0.08f}, {0, 0.1f, -0.1f}, 0.03f, kBody);
+        b.Fin({0, 0.07f, -0.2f}, {0, 0.13f, -0.26f}, {0, 0.05f, -0.27f}, 0.02f, kBody);
+        b.Fin({0, 0.01f, -0.32f}, {0, 0.34f, -0.5f}, {0, 0.05f, -0.4f}, 0.025f, kBody);
+        b.Fin({0, 0.0f, -0.32f}, {0, -0.02f, -0.4f}, {0, -0.2f, -0.45f}, 0.025f, kBody);
+        for (float side : {-1.0f, 1.0f}) {
+            b.Fin({side * 0.11f, -0.07f, 0.14f}, {side * 0.38f, -0.2f, -0.06f},
+                  {side * 0.11f, -0.08f, 0.0f}, 0.02f, kFin);
+            for (int g = 0; g < 3; ++g) {
+                b.Place({side * (0.118f - 0.004f * g), 0.0f, 0.25f - 0.035f * g}, {0, side * 14, 0},
+                        {0.006f, 0.06f, 0.008f});
+                b.Cube(kMouth);
+            }
+        }
     } else {
         b.Place({0, 0, 0.08f}, {}, {0.1f, 0.24f, 0.36f});
         b.Sphere(10, 8, kBody);
@@ -198,54 +268,97 @@ void FishShape(Builder& b, bool shark) {
         b.Fin({0, 0.2f, 0.12f}, {0, 0.32f, -0.06f}, {0, 0.18f, -0.12f}, 0.02f, kFin);
     }
     for (float side : {-1.0f, 1.0f}) {
-        b.Place({side * (shark ? 0.09f : 0.07f), shark ? 0.03f : 0.06f, shark ? 0.36f : 0.3f}, {},
-                {0.025f, 0.025f, 0.025f});
+        b.Place({side * (shark ? 0.085f : 0.07f), shark ? 0.035f : 0.06f, shark ? 0.36f : 0.3f}, {},
+                {0.022f, 0.022f, 0.022f});
         b.Sphere(6, 4, kEye);
     }
 }
 
+// A sea turtle: a faceted domed shell over a pale plastron with a darker rim, a head on a
+// short neck, long front flippers that row and small rear ones.
 void Turtle(Builder& b) {
-    b.Place({0, -0.15f, 0}, {}, {0.4f, 0.3f, 0.45f});
-    b.Sphere(12, 8, kBody, 0, true);
-    b.Place({0, -0.16f, 0}, {}, {0.36f, 0.06f, 0.4f});
-    b.Sphere(10, 6, kBelly);
     constexpr Paint skin{0.55f, 0.65f, 0.45f, 0.3f};
-    b.Place({0, -0.08f, 0.42f}, {}, {0.1f, 0.09f, 0.12f});
+    constexpr Paint rim{0.6f, 0.55f, 0.45f, 0.8f};
+    b.Place({0, -0.1f, -0.02f}, {}, {0.34f, 0.26f, 0.4f});
+    b.Sphere(9, 6, kBody, 0.06f, true);
+    b.Place({0, -0.11f, -0.02f}, {}, {0.355f, 0.03f, 0.415f});
+    b.Tube(14, 1.0f, rim);
+    b.Place({0, -0.14f, -0.02f}, {}, {0.31f, 0.05f, 0.37f});
+    b.Sphere(10, 6, kBelly);
+    b.Place({0, -0.1f, 0.4f}, {}, {0.085f, 0.075f, 0.1f});
     b.Sphere(8, 6, skin);
+    b.Place({0, -0.11f, 0.34f}, {90, 0, 0}, {0.06f, 0.1f, 0.05f});  // the neck
+    b.Tube(8, 1.0f, skin);
     b.Place({});
     for (float side : {-1.0f, 1.0f}) {
-        b.Fin({side * 0.3f, -0.15f, 0.2f}, {side * 0.5f, -0.18f, 0.05f},
-              {side * 0.3f, -0.16f, 0.05f}, 0.03f, skin);
-        b.Fin({side * 0.28f, -0.15f, -0.25f}, {side * 0.4f, -0.18f, -0.42f},
-              {side * 0.22f, -0.16f, -0.35f}, 0.03f, skin);
+        b.Fin({side * 0.26f, -0.12f, 0.2f}, {side * 0.52f, -0.16f, -0.02f},
+              {side * 0.28f, -0.13f, 0.08f}, 0.025f, skin);
+        b.Fin({side * 0.22f, -0.13f, -0.3f}, {side * 0.34f, -0.15f, -0.46f},
+              {side * 0.16f, -0.14f, -0.38f}, 0.025f, skin);
+        b.Place({side * 0.055f, -0.07f, 0.46f}, {}, {0.016f, 0.016f, 0.016f});
+        b.Sphere(5, 4, kEye);
     }
 }
 
+// A jellyfish: a glowing bell with a scalloped rim, frilled mouth arms and long thin
+// tentacles trailing below; the bell pulses and the tentacles wave.
 void Jelly(Builder& b) {
-    b.Place({0, 0.05f, 0}, {}, {0.4f, 0.45f, 0.4f});
-    b.Sphere(12, 8, kBody, 0, true);
-    for (int i = 0; i < 6; ++i) {
-        const float t = static_cast<float>(i) / 6 * 2 * kPi;
-        b.Place({std::cos(t) * 0.22f, -0.2f, std::sin(t) * 0.22f}, {0, 0, 8},
-                {0.025f, 0.5f, 0.025f});
-        b.Tube(4, 0.3f, kFin);
+    constexpr Paint bell{1, 1, 1, 1, 0.35f};
+    constexpr Paint inner{1, 0.95f, 0.95f, 0.6f, 0.6f};
+    b.Place({0, 0.1f, 0}, {}, {0.38f, 0.36f, 0.38f});
+    b.Sphere(14, 8, bell, 0, true);
+    b.Place({0, 0.16f, 0}, {}, {0.2f, 0.16f, 0.2f});
+    b.Sphere(10, 6, inner);
+    for (int i = 0; i < 14; ++i) {
+        const float t = static_cast<float>(i) / 14 * 2 * kPi;
+        b.Place({std::cos(t) * 0.37f, 0.1f, std::sin(t) * 0.37f}, {}, {0.045f, 0.03f, 0.045f});
+        b.Sphere(5, 3, bell);
+    }
+    for (int i = 0; i < 10; ++i) {
+        const float t = (static_cast<float>(i) + 0.5f) / 10 * 2 * kPi;
+        const float len = 0.48f + 0.07f * static_cast<float>(i % 3);
+        b.Place({std::cos(t) * 0.33f, 0.1f - len * 0.5f, std::sin(t) * 0.33f}, {0, 0, 0},
+                {0.012f, len, 0.012f});
+        b.Tube(3, 0.4f, kFin);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const float t = static_cast<float>(i) / 4 * 2 * kPi + 0.4f;
+        b.Place({std::cos(t) * 0.07f, -0.12f, std::sin(t) * 0.07f}, {std::sin(t) * 8, t * 40, 0},
+                {0.05f, 0.44f, 0.02f});
+        b.Tube(5, 0.2f, inner);
     }
 }
 
+// A winged fire-drake: a long body and neck, a horned head, bat wings that beat, a spiked
+// tail, glowing eyes.
 void Dragon(Builder& b) {
-    b.Place({0, 0, 0.05f}, {}, {0.1f, 0.1f, 0.3f});
-    b.Sphere(10, 6, kBody);
-    b.Place({0, 0.06f, 0.36f}, {}, {0.08f, 0.07f, 0.1f});
-    b.Sphere(8, 6, kBody);
-    b.Place({0, 0, -0.3f}, {-90, 0, 0}, {0.05f, 0.4f, 0.04f});
-    b.Tube(6, 0.2f, kBody);
-    b.Place({});
     constexpr Paint wing{0.75f, 0.5f, 0.45f, 0.8f};
+    constexpr Paint horn{0.9f, 0.85f, 0.7f, 0};
+    b.Loft({{0.3f, 0.045f, 0.05f, 0.05f},
+            {0.2f, 0.07f, 0.075f, 0.02f},
+            {0.05f, 0.1f, 0.1f, 0.0f},
+            {-0.1f, 0.08f, 0.08f, 0.0f},
+            {-0.25f, 0.04f, 0.04f, 0.01f},
+            {-0.45f, 0.012f, 0.012f, 0.02f}},
+           10, kBody, kBelly, -0.4f);
+    b.Place({0, 0.08f, 0.38f}, {}, {0.07f, 0.06f, 0.11f});
+    b.Sphere(8, 6, kBody);
+    b.Place({});
+    b.Fin({0, 0.02f, -0.44f}, {0.06f, 0.04f, -0.5f}, {-0.06f, 0.04f, -0.5f}, 0.02f, kBody);
+    for (int i = 0; i < 5; ++i) {
+        const float z = 0.18f - static_cast<float>(i) * 0.1f;
+        b.Fin({0, 0.06f, z + 0.03f}, {0, 0.13f - 0.01f * i, z - 0.02f}, {0, 0.06f, z - 0.04f},
+              0.015f, kBody);
+    }
     for (float side : {-1.0f, 1.0f}) {
-        b.Fin({side * 0.06f, 0.05f, 0.15f}, {side * 0.5f, 0.12f, -0.05f},
-              {side * 0.08f, 0.04f, -0.12f}, 0.02f, wing);
-        b.Place({side * 0.05f, 0.1f, 0.42f}, {}, {0.018f, 0.018f, 0.018f});
-        b.Sphere(5, 4, Paint{1, 0.8f, 0.1f, 0});
+        b.Fin({side * 0.07f, 0.06f, 0.12f}, {side * 0.52f, 0.18f, 0.02f},
+              {side * 0.08f, 0.04f, -0.12f}, 0.015f, wing);
+        b.Fin({side * 0.2f, 0.1f, 0.08f}, {side * 0.52f, 0.18f, 0.02f}, {side * 0.42f, 0.1f, -0.2f},
+              0.015f, wing);
+        b.Place({side * 0.035f, 0.14f, 0.33f}, {-50, 0, side * -15}, {0.014f, 0.09f, 0.014f});
+        b.Tube(4, 0.0f, horn);
+        b.Place({side * 0.05f, 0.11f, 0.44f}, {}, {0.016f, 0.016f, 0.016f});
+        b.Sphere(5, 4, Paint{1, 0.8f, 0.1f, 0, 1});
         b.Place({});
     }
 }
@@ -329,12 +442,17 @@ void Eel(Builder& b) {
 // that keep their own paint, a tall dorsal fin and broad flippers.
 void Orca(Builder& b) {
     constexpr Paint white{0.95f, 0.95f, 0.95f, 0.0f};
-    b.Place({0, 0.01f, 0.05f}, {}, {0.17f, 0.16f, 0.36f});
-    b.Sphere(14, 10, kBody);
-    b.Place({0, -0.06f, 0.12f}, {}, {0.13f, 0.1f, 0.28f});
+    b.Loft({{0.47f, 0.05f, 0.045f, -0.01f},
+            {0.42f, 0.1f, 0.09f, -0.005f},
+            {0.3f, 0.15f, 0.14f, 0.0f},
+            {0.14f, 0.175f, 0.16f, 0.01f},
+            {-0.02f, 0.165f, 0.155f, 0.015f},
+            {-0.15f, 0.12f, 0.12f, 0.02f},
+            {-0.26f, 0.07f, 0.08f, 0.02f},
+            {-0.34f, 0.035f, 0.045f, 0.015f}},
+           16, kBody, white, -0.4f);
+    b.Place({0, -0.06f, 0.22f}, {}, {0.11f, 0.085f, 0.22f});  // the white chin and belly
     b.Sphere(12, 8, white);
-    b.Place({0, 0.01f, -0.24f}, {-90, 0, 0}, {0.1f, 0.3f, 0.08f});  // tail stock
-    b.Tube(10, 0.25f, kBody);
     b.Place({});
     b.Fin({0, 0.01f, -0.35f}, {0.2f, 0.02f, -0.5f}, {0.04f, 0.01f, -0.44f}, 0.02f, kBody);
     b.Fin({0, 0.01f, -0.35f}, {-0.04f, 0.01f, -0.44f}, {-0.2f, 0.02f, -0.5f}, 0.02f, kBody);
@@ -371,6 +489,65 @@ void Crab(Builder& b) {
         b.Tube(4, 1.0f, kBody);
         b.Place({side * 0.07f, 0.15f, 0.2f}, {}, {0.022f, 0.022f, 0.022f});
         b.Sphere(6, 4, kEye);
+    }
+}
+
+// A robed wizard seen standing (up is +y, facing +z): a wide robe to the feet with a gold belt,
+// a bearded face under a tall pointed hat with a brim and stars, and a staff whose orb glows.
+void Wizard(Builder& b) {
+    constexpr Paint skin{0.93f, 0.78f, 0.65f, 0};
+    constexpr Paint beard{0.92f, 0.92f, 0.95f, 0};
+    constexpr Paint gold{0.95f, 0.78f, 0.25f, 0};
+    constexpr Paint wood{0.45f, 0.3f, 0.16f, 0};
+    constexpr Paint orb{0.65f, 0.95f, 1.0f, 0, 1};
+    b.Place({0, -0.2f, 0}, {}, {0.3f, 0.6f, 0.3f});  // the robe, wide at the hem
+    b.Tube(12, 0.38f, kBody);
+    b.Place({0, -0.02f, 0}, {}, {0.2f, 0.035f, 0.2f});
+    b.Tube(12, 0.85f, gold);
+    for (float side : {-1.0f, 1.0f}) {  // sleeves reaching forward
+        b.Place({side * 0.13f, 0.03f, 0.07f}, {60, 0, side * 20}, {0.05f, 0.2f, 0.05f});
+        b.Tube(6, 0.8f, kBody);
+        b.Place({side * 0.18f, -0.03f, 0.15f}, {}, {0.035f, 0.035f, 0.035f});
+        b.Sphere(5, 4, skin);
+    }
+    b.Place({0, 0.2f, 0}, {}, {0.09f, 0.095f, 0.09f});
+    b.Sphere(10, 6, skin);
+    b.Place({0, 0.08f, 0.06f}, {180, 0, 0}, {0.075f, 0.2f, 0.05f});  // the beard, to a point
+    b.Tube(8, 0.0f, beard);
+    for (float side : {-1.0f, 1.0f}) {
+        b.Place({side * 0.03f, 0.22f, 0.08f}, {}, {0.013f, 0.013f, 0.013f});
+        b.Sphere(5, 4, kEye);
+    }
+    b.Place({0, 0.285f, 0}, {}, {0.18f, 0.02f, 0.18f});  // the hat's brim
+    b.Tube(14, 1.0f, kBody);
+    b.Place({0, 0.39f, -0.02f}, {-10, 0, 0}, {0.11f, 0.22f, 0.11f});
+    b.Tube(10, 0.0f, kBody);
+    for (const glm::vec3 at : {glm::vec3(0.06f, 0.36f, 0.07f), glm::vec3(-0.04f, 0.42f, 0.06f)}) {
+        b.Place(at, {90, 0, 0}, {0.02f, 0.02f, 0.02f});
+        b.Spike(gold);
+    }
+    b.Place({0.22f, -0.07f, 0.16f}, {}, {0.018f, 0.86f, 0.018f});  // the staff
+    b.Tube(5, 1.0f, wood);
+    b.Place({0.22f, 0.4f, 0.16f}, {}, {0.055f, 0.055f, 0.055f});
+    b.Sphere(8, 6, orb);
+}
+
+// A fireball flying along +z: a white-hot core showing through a ragged shell of flame, and
+// tongues of fire streaming behind it. It shines by itself.
+void Fireball(Builder& b) {
+    constexpr Paint core{1, 0.95f, 0.7f, 0, 1};
+    constexpr Paint flame{1, 1, 1, 1, 1};
+    constexpr Paint ember{0.9f, 0.3f, 0.05f, 0, 1};
+    b.Place({0, 0, 0.1f}, {}, {0.24f, 0.24f, 0.24f});
+    b.Sphere(10, 8, core);
+    b.Place({0, 0, 0.05f}, {}, {0.3f, 0.3f, 0.34f});
+    b.Sphere(9, 7, flame, 0.3f);
+    for (int i = 0; i < 6; ++i) {
+        const float t = static_cast<float>(i) / 6 * 2 * kPi;
+        const float len = 0.28f + 0.06f * static_cast<float>(i % 3);
+        b.Place({std::cos(t) * 0.14f, std::sin(t) * 0.14f, -0.1f - len * 0.5f}, {-90, 0, 0},
+                {0.09f, len, 0.09f});
+        b.Tube(6, 0.0f, i % 2 == 0 ? flame : ember);
     }
 }
 
@@ -534,6 +711,12 @@ MeshData ProceduralMesh::Build(engine::MeshShape shape) {
             break;
         case MeshShape::Crab:
             Crab(b);
+            break;
+        case MeshShape::Wizard:
+            Wizard(b);
+            break;
+        case MeshShape::Fireball:
+            Fireball(b);
             break;
     }
     return mesh;

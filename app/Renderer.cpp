@@ -65,32 +65,49 @@ glm::mat4 ModelMatrix(const engine::Transform& t, const AnimatedPose& pose) {
            glm::scale(glm::mat4(1), scale);
 }
 
-// How a swimmer's body moves: amplitude in unit-box units (0: it does not), beat speed in
-// radians per second, waves along the body, and the kind of motion (the mesh shader's modes).
+// How a body moves: amplitude in unit-box units (0: it does not), beat speed in radians per
+// second, waves along the body, and the kind of motion (the mesh shader's modes).
 struct SwayStyle {
     float amplitude = 0, speed = 0, waves = 5;
-    enum Mode { Tail = 0, Wings = 1, Body = 2 } mode = Tail;
+    enum Mode {
+        Tail = 0,     // the tail swings side to side (fish, sharks, squid)
+        Wings = 1,    // wings beat up and down (rays, dragons)
+        Body = 2,     // the whole body snakes (eels)
+        Fluke = 3,    // the tail strokes up and down (whales, orcas)
+        Paddle = 4,   // flippers row (turtles)
+        Pulse = 5,    // the bell squeezes, the tentacles wave (jellies)
+        Flicker = 6,  // flames lick (fireballs)
+        Stand = 7,    // a standing figure sways from the feet (wizards)
+    } mode = Tail;
 };
 
 SwayStyle Sway(engine::MeshShape shape) {
     using engine::MeshShape;
     switch (shape) {
         case MeshShape::Whale:
-            return {0.05f, 1.6f};
+            return {0.13f, 1.6f, 4, SwayStyle::Fluke};
         case MeshShape::Orca:
-            return {0.05f, 1.9f};
+            return {0.13f, 1.9f, 4, SwayStyle::Fluke};
         case MeshShape::Fish:
             return {0.09f, 5.0f};
         case MeshShape::Shark:
             return {0.07f, 3.0f};
         case MeshShape::Dragon:
-            return {0.06f, 2.5f};
+            return {0.12f, 3.0f, 2, SwayStyle::Wings};
         case MeshShape::Squid:
             return {0.08f, 3.5f, 9};
         case MeshShape::Ray:
             return {0.12f, 2.2f, 3, SwayStyle::Wings};
         case MeshShape::Eel:
             return {0.07f, 4.5f, 11, SwayStyle::Body};
+        case MeshShape::Turtle:
+            return {0.1f, 2.0f, 0, SwayStyle::Paddle};
+        case MeshShape::Jelly:
+            return {0.12f, 2.2f, 6, SwayStyle::Pulse};
+        case MeshShape::Fireball:
+            return {0.1f, 14.0f, 12, SwayStyle::Flicker};
+        case MeshShape::Wizard:
+            return {0.04f, 1.3f, 0, SwayStyle::Stand};
         default:
             return {};
     }
@@ -233,6 +250,9 @@ void Renderer::Upload(GpuMesh& m, const std::vector<MeshVertex>& vertices,
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, r)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, glow)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),

@@ -51,33 +51,69 @@ namespace pelagic_app::shaders {
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_paint;
+layout(location = 2) in float a_glow;
 uniform mat4 u_model;
 uniform mat4 u_view_proj;
-// amplitude (unit-box units), waves along the body, phase (radians), how the body moves:
-// 0 the tail swings side to side, 1 the wings flap up and down, 2 the whole body snakes.
+// amplitude (unit-box units), waves along the body, phase (radians), how the body moves (the
+// renderer's SwayStyle modes).
 uniform vec4 u_sway;
 out vec3 v_world;
 out vec4 v_paint;
+out float v_glow;
 void main() {
     vec3 p = a_position;
-    if (u_sway.x > 0.0) {
-        if (u_sway.w > 1.5) {
+    float amp = u_sway.x, waves = u_sway.y, phase = u_sway.z;
+    int mode = int(u_sway.w + 0.5);
+    if (amp > 0.0) {
+        if (mode == 2) {
             // An eel: a wave runs from the head down the whole body, growing toward the tail.
             float body = clamp(0.75 - p.z, 0.0, 1.25);
-            p.x += sin(u_sway.z - p.z * u_sway.y) * u_sway.x * body;
-        } else if (u_sway.w > 0.5) {
-            // A ray: the wings rise and fall, more toward the tips, the wave running outward.
+            p.x += sin(phase - p.z * waves) * amp * body;
+        } else if (mode == 1) {
+            // Wings rise and fall, more toward the tips, the wave running outward.
             float out_ = abs(p.x);
-            p.y += sin(u_sway.z - out_ * u_sway.y) * u_sway.x * out_ * out_ * 4.0;
+            p.y += sin(phase - out_ * waves) * amp * out_ * out_ * 4.0;
+        } else if (mode == 3) {
+            // A whale's stroke: the tail stock and flukes rise and fall, the wave running back so
+            // the flukes meet the water at an angle; the flippers answer a little.
+            float tail = clamp(0.25 - p.z, 0.0, 1.0);
+            p.y += sin(phase - p.z * waves) * amp * tail * tail * 1.6;
+            float fin = max(abs(p.x) - 0.18, 0.0);
+            p.y += sin(phase * 0.5 + 1.0) * amp * fin * 1.2;
+        } else if (mode == 4) {
+            // A turtle rows: the front flippers sweep down and back, the rear ones half as much.
+            float fin = max(abs(p.x) - 0.25, 0.0);
+            float rear = p.z < 0.0 ? -0.5 : 1.0;
+            p.y += sin(phase) * amp * fin * 9.0 * rear;
+            p.z += cos(phase) * amp * fin * 4.0 * abs(rear);
+        } else if (mode == 5) {
+            // A jelly: the bell squeezes in and pushes up, the tentacles wave below.
+            float squeeze = amp * (0.5 + 0.5 * sin(phase));
+            float bell = smoothstep(0.0, 0.15, p.y);
+            p.xz *= 1.0 - squeeze * bell * (1.0 - 0.5 * clamp(p.y * 2.0, 0.0, 1.0));
+            p.y += squeeze * 0.25 * bell;
+            float hang = max(0.1 - p.y, 0.0);
+            p.x += sin(phase - p.y * waves) * amp * 0.5 * hang;
+            p.z += cos(phase * 0.8 - p.y * waves) * amp * 0.5 * hang;
+        } else if (mode == 6) {
+            // Flames lick in and out and the trailing tongues whip.
+            p *= 1.0 + amp * sin(phase + dot(a_position, vec3(23.0, 17.0, 29.0)));
+            float trail = max(-p.z, 0.0);
+            p.x += sin(phase * 0.7 + p.z * waves) * amp * trail;
+            p.y += cos(phase * 0.9 + p.z * waves) * amp * trail;
+        } else if (mode == 7) {
+            // A standing figure sways from the feet.
+            p.x += sin(phase) * amp * (p.y + 0.5);
         } else {
             // Swimmers bend side to side, more toward the tail (-z).
             float tail = clamp(0.3 - p.z, 0.0, 1.0);
-            p.x += sin(u_sway.z - p.z * u_sway.y) * u_sway.x * tail * tail;
+            p.x += sin(phase - p.z * waves) * amp * tail * tail;
         }
     }
     vec4 world = u_model * vec4(p, 1.0);
     v_world = world.xyz;
     v_paint = a_paint;
+    v_glow = a_glow;
     gl_Position = u_view_proj * world;
 }
 )";
@@ -85,11 +121,13 @@ void main() {
 inline constexpr const char* kMeshFragment = "#version 330 core\n" PELAGIC_LIGHTING R"(
 in vec3 v_world;
 in vec4 v_paint;
+in float v_glow;
 uniform vec4 u_color;
 out vec4 o_color;
 void main() {
     vec3 paint = mix(v_paint.rgb, v_paint.rgb * u_color.rgb, v_paint.a);
     vec3 c = paint * Light(v_world, FlatNormal(v_world));
+    if (v_glow > 0.0) c = mix(c, paint * 1.15, v_glow);
     o_color = vec4(Fog(c, v_world), u_color.a);
 }
 )";

@@ -48,6 +48,7 @@ MeshVertex TerrainMesh::Vertex(float x, float y, float z, float above_sea) {
             lo->r + (hi->r - lo->r) * t,
             lo->g + (hi->g - lo->g) * t,
             lo->b + (hi->b - lo->b) * t,
+            0.0f,
             0.0f};
 }
 

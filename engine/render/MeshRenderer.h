@@ -38,10 +38,12 @@ enum class MeshShape {
     Eel,
     Orca,
     Crab,
+    Wizard,
+    Fireball,
 };
 PEL_ENUM(MeshShape, Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad, Whale, Fish, Shark, Turtle,
          Jelly, Dragon, Coin, Rock, Island, Plant, Crystal, Barrel, Chest, Squid, Ray, Eel, Orca,
-         Crab)
+         Crab, Wizard, Fireball)
 
 class MeshRenderer final : public Component {
     PEL_COMPONENT(MeshRenderer)

@@ -203,32 +203,44 @@ TEST_F(ClientRenderSceneTest, CameraEffectsBlurAndSmearThePictureButNotTheUi) {
 }
 
 TEST_F(ClientRenderTest, SwimmersMoveAsTheirKindDoes) {
-    // One swimmer on black, looked at head on (wings across the picture) or from straight above
-    // (the tail toward the top of the picture). Over a few beats, the tail end sways across the
-    // picture, or the wing tips rise and fall, by the swimmer's kind of motion only.
+    // One swimmer on black, looked at head on (wings across the picture), from the side (nose
+    // and tail at the picture's ends) or from straight above (the tail toward the top of the
+    // picture). Over a few beats, the tail end sways across the picture, or the outer parts (wing
+    // tips head on, nose and tail from the side) rise and fall, by the swimmer's kind of motion.
+    enum class View { Above, HeadOn, Side };
     struct Case {
         const char* shape;
-        bool from_above;
-        bool sways;  // from above: the tail end swings; head on: the wing tips beat
+        View view;
+        bool sways;  // from above: the tail end swings; else: the outer parts rise and fall
     };
     const Case cases[] = {
-        {"Ray", false, true},     // wings beat up and down
-        {"Ray", true, false},     // and do not swing sideways
-        {"Eel", true, true},      // the whole body snakes from side to side
-        {"Shark", true, true},    // the tail swings
-        {"Shark", false, false},  // but not up and down
-        {"Crab", false, false},   // a crab holds still
-        {"Crab", true, false},
+        {"Ray", View::HeadOn, true},     // wings beat up and down
+        {"Ray", View::Above, false},     // and do not swing sideways
+        {"Eel", View::Above, true},      // the whole body snakes from side to side
+        {"Shark", View::Above, true},    // the tail swings
+        {"Shark", View::HeadOn, false},  // but not up and down
+        {"Shark", View::Side, false},    // (seen from the side too)
+        {"Whale", View::Side, true},     // a whale's flukes stroke up and down
+        {"Whale", View::Above, false},   // and do not swing sideways
+        {"Orca", View::Side, true},      // as an orca's
+        {"Turtle", View::HeadOn, true},  // a turtle's flippers row
+        {"Dragon", View::HeadOn, true},  // a dragon's wings beat
+        {"Crab", View::HeadOn, false},   // a crab holds still
+        {"Crab", View::Above, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.shape) + (c.from_above ? " from above" : " head on"));
+        const bool from_above = c.view == View::Above;
+        SCOPED_TRACE(std::string(c.shape) + (from_above             ? " from above"
+                                             : c.view == View::Side ? " from the side"
+                                                                    : " head on"));
         LoadScene(
             std::string(R"({"objects": [
           {"name": "Look", "components": [{"type": "SceneRenderSettings", "ambientLight": [1, 1, 1],
              "ambientIntensity": 1}]},
           {"name": "Cam", "tag": "MainCamera", "transform": )") +
-            (c.from_above ? R"({"position": [0, 8, 6], "rotation": [90, 0, 0]})"
-                          : R"({"position": [0, 2, 0]})") +
+            (from_above             ? R"({"position": [0, 8, 6], "rotation": [90, 0, 0]})"
+             : c.view == View::Side ? R"({"position": [-6, 2, 6], "rotation": [0, 90, 0]})"
+                                    : R"({"position": [0, 2, 0]})") +
             R"(, "components": [{"type": "Camera", "fieldOfView": 60, "clearFlags": "SolidColor",
              "backgroundColor": [0, 0, 0, 1]}]},
           {"name": "Swimmer", "transform": {"position": [0, 2, 6], "rotation": [0, 180, 0],
@@ -273,7 +285,7 @@ TEST_F(ClientRenderTest, SwimmersMoveAsTheirKindDoes) {
             tips_hi = std::max(tips_hi, tips_sum / tips_n);
         }
         // Seen from above only sideways motion shows; head on, only up and down.
-        if (c.from_above) {
+        if (from_above) {
             EXPECT_EQ(tail_hi - tail_lo > 1.5f, c.sways)
                 << "the tail end's column over the beats " << tail_lo << ".." << tail_hi;
         } else {
