@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "core/AllyInfo.h"
+#include "core/StatType.h"
 #include "core/save/ItemList.h"
 #include "engine/audio/Audio.h"
 #include "engine/scene/Handle.h"
-#include "player/StatType.h"
 
 namespace pelagic {
 

@@ -1,14 +1,13 @@
 #include "creatures/AirDragon.h"
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
+#include "core/Sounder.h"
 #include "creatures/Fireball.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
-#include "player/PlayerController.h"
-#include "ui/Sounder.h"
 
 namespace pelagic {
 
@@ -17,10 +16,8 @@ namespace {
 constexpr float kRangeCheckPeriod = 0.6f;
 
 engine::Transform* Whale() {
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (PlayerController* whale = game->player.get())
-            return whale->transform();
-    }
+    if (IWhale* whale = Sea::whale.get())
+        return whale->transform();
     return nullptr;
 }
 }  // namespace

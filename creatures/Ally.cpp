@@ -1,16 +1,16 @@
 #include "creatures/Ally.h"
 
-#include "core/MainConroller.h"
+#include "core/IEnemy.h"
+#include "core/Sea.h"
 #include "creatures/AnimationEventRef.h"
 #include "creatures/NPCBehaviour.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
-#include "player/IEnemy.h"
-#include "player/PlayerController.h"
 #include "quests/NPC.h"
 
 namespace pelagic {
@@ -21,6 +21,9 @@ namespace {
 constexpr float kRangeCheckPeriod = 1.0f;
 // A whale this close under the surface, or above it, falls back into the water.
 constexpr float kGravityDepth = 2.5f;
+// A baby is this much of its parent's template and appears this far to the whale's side.
+constexpr float kBabyScale = 0.55f;
+constexpr float kBabyOffset = 5.0f;
 
 }  // namespace
 
@@ -61,18 +64,15 @@ void Ally::InitBody() {
         return;
     body_ready_ = true;
     rigidThis = gameObject()->GetComponent<engine::Rigidbody>();
-    if (MainConroller* main = MainConroller::Instance.get()) {
-        if (engine::GameObject* water = main->Water())
-            waterLevel = water->transform()->position().y;
-    }
+    if (engine::GameObject* water = Sea::Water())
+        waterLevel = water->transform()->position().y;
 }
 
 void Ally::AddToHerd() {
     ally = true;
-    MainConroller* main = MainConroller::Instance.get();
-    player = main != nullptr && main->player ? main->player : PlayerController::instance;
-    if (PlayerController* whale = player.get())
-        whale->OnAttackEnemy.Subscribe(this, &Ally::AttackEnemy);
+    player = Sea::whale ? Sea::whale : IWhale::live;
+    if (IWhale* whale = player.get())
+        whale->AttackEnemyEvent().Subscribe(this, &Ally::AttackEnemy);
     OnTame.Raise(this);
     if (AnimationEventRef* relay = anim_event.get()) {
         relay->Init({AnimationEventRef::Action{engine::Delegate<>::Bind(this, &Ally::AE_Attack),
@@ -82,12 +82,35 @@ void Ally::AddToHerd() {
 }
 
 void Ally::OnDestroy() {
-    if (PlayerController* whale = player.get())
-        whale->OnAttackEnemy.Unsubscribe(this, &Ally::AttackEnemy);
+    if (IWhale* whale = player.get())
+        whale->AttackEnemyEvent().Unsubscribe(this, &Ally::AttackEnemy);
 }
 
 void Ally::MakeBaby() {
     child_flag = true;
+}
+
+Ally* Ally::Breed(Ally* parent, const engine::Vector3& whale_at) {
+    if (parent == nullptr)
+        return nullptr;
+    parent->MakeBaby();
+    engine::GameObject* templ = parent->prefab.get();
+    if (templ == nullptr)
+        return nullptr;
+    engine::GameObject* copy =
+        engine::Scene::Get().Instantiate(*templ, parent->transform()->parent());
+    if (copy == nullptr)
+        return nullptr;
+    engine::Transform* t = copy->transform();
+    t->SetPosition(whale_at + engine::Vector3::right * kBabyOffset);
+    t->localScale = t->localScale * kBabyScale;
+    copy->name = "Child";
+    Ally* baby = copy->GetComponent<Ally>();
+    if (baby == nullptr)
+        return nullptr;
+    baby->AddToHerd();
+    baby->MakeBaby();
+    return baby;
 }
 
 void Ally::AttackEnemy(IEnemy* creature) {

@@ -6,12 +6,13 @@
 
 #include <cstdint>
 
+#include "core/IInterractable.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
-#include "player/IInterractable.h"
 
 namespace engine {
 class Animator;
@@ -25,7 +26,7 @@ class AnimationEventRef;
 class IEnemy;
 class NPC;
 class NPCBehaviour;
-class PlayerController;
+class IWhale;
 
 class Ally final : public engine::Component, public IInterractable {
     PEL_COMPONENT(Ally)
@@ -52,7 +53,7 @@ public:
     float current_attack_cd{};
     float current_agrro_time{};
     engine::Handle<NPCBehaviour> enemy;  // the creature being fought
-    engine::Handle<PlayerController> player;
+    engine::Handle<IWhale> player;
     engine::Handle<engine::Transform> target;  // followTarget, or the enemy
     bool out_of_range = false;
     engine::Quaternion target_rotation;
@@ -63,6 +64,10 @@ public:
     void AddToHerd();
     // Marks this whale as bred (or as a baby).
     void MakeBaby();
+    // A baby of `parent`: the parent breeds no more; the baby, a smaller copy of the parent's
+    // template named "Child", appears beside `whale_at` and joins the herd. Returns the baby, or
+    // null when there is no parent or it has no template.
+    static Ally* Breed(Ally* parent, const engine::Vector3& whale_at);
     bool AttackingEnemy() const;
     // The character on this whale's object that carries its recruiting and breeding talks.
     NPC* Npc() const;

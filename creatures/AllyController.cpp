@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
 #include "core/StaticData.h"
 #include "creatures/Ally.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Transform.h"
-#include "player/PlayerController.h"
 
 namespace pelagic {
 
@@ -23,11 +22,8 @@ constexpr int kHerdCentre = 2;
 constexpr float kBabiesBehind = 50.0f;
 constexpr float kBabySpacing = 10.0f;
 
-PlayerController* Whale() {
-    MainConroller* main = MainConroller::Instance.get();
-    if (main != nullptr && main->player)
-        return main->player.get();
-    return PlayerController::Instance();
+IWhale* Whale() {
+    return Sea::whale ? Sea::whale.get() : IWhale::live.get();
 }
 
 }  // namespace
@@ -83,12 +79,12 @@ void AllyController::Init() {
             parents.push_back(a);
     }
 
-    PlayerController* whale = Whale();
+    IWhale* whale = Whale();
     std::vector<engine::Handle<Ally>> babies;
     const size_t brood = std::min(
         static_cast<size_t>(std::max(StaticData::ally_info.ChildCount(), 0)), parents.size());
     for (size_t i = 0; i < brood && whale != nullptr; ++i)
-        babies.emplace_back(whale->MakeBaby(parents[i]));
+        babies.emplace_back(Ally::Breed(parents[i], whale->position()));
 
     engine::Transform* w = whale != nullptr ? whale->transform() : nullptr;
     int placed = 0;

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "core/MainConroller.h"
 #include "core/MonoPull.h"
+#include "core/Sea.h"
 #include "creatures/NPCBehaviour.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Log.h"
@@ -11,7 +11,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
-#include "player/PlayerController.h"
 
 namespace pelagic {
 
@@ -64,14 +63,12 @@ void BotController::Init() {
     objects_spawned.clear();
     all_inited_npc.clear();
     pull = MonoPull::Instance;
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (game->pull)
-            pull = game->pull;
-        if (PlayerController* whale = game->player.get())
-            player = whale->transform();
-    }
+    if (Sea::pull)
+        pull = Sea::pull;
+    if (IWhale* whale = Sea::whale.get())
+        player = whale->transform();
     if (!player) {
-        if (PlayerController* whale = PlayerController::instance.get())
+        if (IWhale* whale = IWhale::live.get())
             player = whale->transform();
     }
 

@@ -1,9 +1,9 @@
 #include "creatures/ConfineBot.h"
 
+#include "core/IWhale.h"
 #include "creatures/NPCBehaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "player/PlayerController.h"
 
 namespace pelagic {
 
@@ -18,7 +18,7 @@ void ConfineBot::Start() {
 }
 
 void ConfineBot::Update() {
-    PlayerController* whale = PlayerController::instance.get();
+    IWhale* whale = IWhale::live.get();
     const bool near =
         whale != nullptr &&
         (whale->position() - transform()->position()).magnitude() < canMoveWhenPlayerCloserThan;

@@ -1,9 +1,8 @@
 #include "creatures/CreatureFollowPlayer.h"
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
 #include "engine/scene/Reflection.h"
 #include "engine/time/Time.h"
-#include "player/PlayerController.h"
 
 namespace pelagic {
 
@@ -15,10 +14,8 @@ void CreatureFollowPlayer::Reflect(engine::TypeBuilder<CreatureFollowPlayer>& r)
 }
 
 void CreatureFollowPlayer::Start() {
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (PlayerController* whale = game->player.get())
-            target = whale->transform();
-    }
+    if (IWhale* whale = Sea::whale.get())
+        target = whale->transform();
     engine::Transform* whale = target.get();
     if (!whale)
         return;

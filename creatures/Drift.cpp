@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
 #include "creatures/NPCBehaviour.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/GameObject.h"
@@ -46,10 +46,8 @@ void Drift::Update() {
         p.y += bob - last_bob_;
         last_bob_ = bob;
     }
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (engine::GameObject* water = game->Water())
-            p.y = std::min(p.y, water->transform()->position().y - surface_gap);
-    }
+    if (engine::GameObject* water = Sea::Water())
+        p.y = std::min(p.y, water->transform()->position().y - surface_gap);
     t->SetPosition(p);
 }
 

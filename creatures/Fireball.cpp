@@ -1,13 +1,12 @@
 #include "creatures/Fireball.h"
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
+#include "core/Sounder.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
-#include "player/PlayerController.h"
-#include "ui/Sounder.h"
 
 namespace pelagic {
 
@@ -66,11 +65,7 @@ void Fireball::OnTriggerEnter(engine::Collider* other) {
         return;
     if (Sounder* s = Sounder::Instance.get())
         s->Play("fireball");
-    PlayerController* whale = nullptr;
-    if (MainConroller* game = MainConroller::Instance.get())
-        whale = game->player.get();
-    if (whale == nullptr)
-        whale = PlayerController::Instance();
+    IWhale* whale = Sea::whale ? Sea::whale.get() : IWhale::live.get();
     if (whale != nullptr)
         whale->TakeDamege(damage, nullptr);
     Invoke("Hide", kHitHideDelay);

@@ -1,9 +1,9 @@
 #include "creatures/NPCAutoBattleRange.h"
 
+#include "core/IWhale.h"
 #include "creatures/NPCBehaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "player/PlayerController.h"
 
 namespace pelagic {
 
@@ -18,7 +18,7 @@ void NPCAutoBattleRange::Reflect(engine::TypeBuilder<NPCAutoBattleRange>& r) {
 
 void NPCAutoBattleRange::Start() {
     linked_npc = gameObject()->GetComponent<NPCBehaviour>();
-    player = PlayerController::instance;
+    player = IWhale::live;
     PEL_START_ROUTINE(cr_Check);
 }
 
@@ -26,7 +26,7 @@ engine::Routine NPCAutoBattleRange::cr_Check() {
     while (true) {
         co_await engine::WaitForSeconds{kCheckPeriod};
         NPCBehaviour* npc = linked_npc.get();
-        PlayerController* whale = player.get();
+        IWhale* whale = player.get();
         if (npc == nullptr || whale == nullptr)
             continue;
         const float d_sqr = (whale->position() - transform()->position()).sqrMagnitude();

@@ -9,14 +9,14 @@
 namespace pelagic {
 
 class NPCBehaviour;
-class PlayerController;
+class IWhale;
 
 class NPCAutoBattleRange final : public engine::Component {
     PEL_COMPONENT(NPCAutoBattleRange)
 public:
     float agrro_range_sqr{};                  // SQUARED units, whale to this object; scene-set
     engine::Handle<NPCBehaviour> linked_npc;  // the creature on this object, from start-up
-    engine::Handle<PlayerController> player;  // from start-up
+    engine::Handle<IWhale> player;            // from start-up
 
 protected:
     void Start() override;

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/MainConroller.h"
 #include "core/MonoPull.h"
+#include "core/Sea.h"
+#include "core/Sounder.h"
 #include "creatures/AnimationEventRef.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Color.h"
@@ -14,10 +15,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
-#include "player/PlayerController.h"
 #include "ui/HealthIndicator.h"
 #include "ui/InGamePopup.h"
-#include "ui/Sounder.h"
 #include "world/DayNightController.h"
 
 namespace pelagic {
@@ -93,10 +92,8 @@ void NPCBehaviour::OnEnable() {
 }
 
 void NPCBehaviour::OnDestroy() {
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (DayNightController* cycle = game->dayNight_controller.get())
-            cycle->DayPhaseChanged.Unsubscribe(this, &NPCBehaviour::ChangeBehaviour);
-    }
+    if (DayNightController* cycle = Sea::dayNight_controller.get())
+        cycle->DayPhaseChanged.Unsubscribe(this, &NPCBehaviour::ChangeBehaviour);
 }
 
 bool NPCBehaviour::Passive() const {
@@ -125,16 +122,14 @@ void NPCBehaviour::ResumeRoutines() {
 }
 
 void NPCBehaviour::Init() {
-    player = PlayerController::instance;
+    player = IWhale::live;
     if (Passive())
         return;  // passive: no health, no behaviour, eaten like food
 
     trans = transform();
     hp = max_hp;
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (engine::GameObject* water = game->Water())
-            waterLevel = water->transform()->position().y;
-    }
+    if (engine::GameObject* water = Sea::Water())
+        waterLevel = water->transform()->position().y;
     anim_ref->Init({AnimationEventRef::Action{engine::Delegate<>::Bind(this, &NPCBehaviour::Attack),
                                               "Attack"}});
 
@@ -156,22 +151,18 @@ void NPCBehaviour::Init() {
     PEL_START_ROUTINE(cr_StateTimer);
     PEL_START_ROUTINE(cr_CheckRange);
 
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (DayNightController* cycle = game->dayNight_controller.get()) {
-            // A reused creature is initialised again: one subscription is enough.
-            cycle->DayPhaseChanged.Unsubscribe(this, &NPCBehaviour::ChangeBehaviour);
-            cycle->DayPhaseChanged.Subscribe(this, &NPCBehaviour::ChangeBehaviour);
-        }
+    if (DayNightController* cycle = Sea::dayNight_controller.get()) {
+        // A reused creature is initialised again: one subscription is enough.
+        cycle->DayPhaseChanged.Unsubscribe(this, &NPCBehaviour::ChangeBehaviour);
+        cycle->DayPhaseChanged.Subscribe(this, &NPCBehaviour::ChangeBehaviour);
     }
     ChangeBehaviour();
 }
 
 void NPCBehaviour::ChangeBehaviour() {
     bool night = false;
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (DayNightController* cycle = game->dayNight_controller.get())
-            night = cycle->currentPhase == DayPhase::Night;
-    }
+    if (DayNightController* cycle = Sea::dayNight_controller.get())
+        night = cycle->currentPhase == DayPhase::Night;
     const float factor = night ? 2.0f : 1.0f;
     calm_down_distance = defaultCalm_down_distance * factor;
     distanceAgressive = defaultDistanceAgressive * factor;
@@ -201,7 +192,7 @@ void NPCBehaviour::SetState(States val) {
         case States::Agressive:
             Agrro(true);
             speed = dash_speed;
-            if (PlayerController* whale = player.get())
+            if (IWhale* whale = player.get())
                 target = whale->transform();
             PEL_STOP_ROUTINE(cr_StateTimer);
             break;
@@ -263,7 +254,7 @@ void NPCBehaviour::FixedUpdate() {
             SimpleMove(dt);
         return;
     }
-    if (PlayerController* whale = player.get()) {
+    if (IWhale* whale = player.get()) {
         sqrMagnitudeToPlayer = (transform()->position() - whale->position()).sqrMagnitude();
         if (agressive && sqrMagnitudeToPlayer < distanceAgressive && !Provoked())
             SetState(coward ? States::Panic : States::Agressive);
@@ -312,7 +303,7 @@ void NPCBehaviour::Swim(float dt, float distance) {
 }
 
 float NPCBehaviour::DistanceToPlayer() const {
-    PlayerController* whale = player.get();
+    IWhale* whale = player.get();
     if (whale == nullptr)
         return 0.0f;
     const engine::Transform* from = head ? head.get() : transform();
@@ -328,7 +319,7 @@ void NPCBehaviour::StartAttackCooldown() {
 
 void NPCBehaviour::Attack() {
     StartAttackCooldown();
-    if (PlayerController* whale = player.get())
+    if (IWhale* whale = player.get())
         whale->TakeDamege(damage, this);
     if (!attack_snd.empty()) {
         if (Sounder* s = Sounder::Instance.get())

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/IEnemy.h"
 #include "creatures/NPCType.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -15,7 +16,6 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 #include "items/Food.h"
-#include "player/IEnemy.h"
 
 namespace engine {
 class Animator;
@@ -26,7 +26,7 @@ namespace pelagic {
 
 class AnimationEventRef;
 class HealthIndicator;
-class PlayerController;
+class IWhale;
 
 class NPCBehaviour : public Food, public IEnemy {
     PEL_COMPONENT(NPCBehaviour)
@@ -78,7 +78,7 @@ public:
     std::string die_snd;  // authored, never played
 
     // ---- Run-time state, from Init and play ----
-    engine::Handle<PlayerController> player;
+    engine::Handle<IWhale> player;
     engine::Handle<engine::Transform> trans;
     engine::Handle<engine::Transform> target;  // the chased whale in Agressive
     States state{};
@@ -100,7 +100,7 @@ public:
     // One bite on the whale; the attack animation reaches it through the relay.
     virtual void Attack();
     // Asks for removal (raises OnDestroyRequest); does not kill.
-    void Death();
+    void Death() override;
     void ActivateAttackTrigger();
     // Re-reads both ranges for the current day phase.
     void ChangeBehaviour();

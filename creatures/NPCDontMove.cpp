@@ -1,7 +1,7 @@
 #include "creatures/NPCDontMove.h"
 
+#include "core/IWhale.h"
 #include "engine/scene/Transform.h"
-#include "player/PlayerController.h"
 
 namespace pelagic {
 
@@ -11,7 +11,7 @@ void NPCDontMove::Reflect(engine::TypeBuilder<NPCDontMove>& r) {
 }
 
 bool NPCDontMove::PlayerIsNear(float radius) const {
-    PlayerController* whale = PlayerController::instance.get();
+    IWhale* whale = IWhale::live.get();
     return whale != nullptr && (whale->position() - transform()->position()).magnitude() < radius;
 }
 

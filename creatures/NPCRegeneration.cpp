@@ -1,9 +1,9 @@
 #include "creatures/NPCRegeneration.h"
 
+#include "core/IWhale.h"
 #include "creatures/NPCBehaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "player/PlayerController.h"
 
 namespace pelagic {
 
@@ -25,7 +25,7 @@ engine::Routine NPCRegeneration::cr_Regenerate() {
         co_await engine::WaitForSeconds{timeForRegeneration};
         engine::Transform* t = transform();
         const engine::Vector3 here = t->position();
-        PlayerController* whale = PlayerController::instance.get();
+        IWhale* whale = IWhale::live.get();
         const bool moved = (here - initialPosition).magnitude() > deltaDistanceForRegen;
         const bool whale_far =
             whale == nullptr || (whale->position() - here).magnitude() > regenerateIfPlayerFarThen;

@@ -1,12 +1,12 @@
 #include "creatures/SpawnZone.h"
 
+#include "core/IWhale.h"
 #include "core/MonoPull.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "player/PlayerController.h"
 
 namespace pelagic {
 
@@ -34,7 +34,7 @@ void SpawnZone::Start() {
 bool SpawnZone::IsWhale(engine::Collider* other) {
     // The whale's own body only: its reach and knocking volumes are colliders of the whale too,
     // and each would place (and take back) a batch of its own.
-    return other != nullptr && other->gameObject()->GetComponent<PlayerController>() != nullptr;
+    return other != nullptr && other->gameObject()->GetComponent<IWhale>() != nullptr;
 }
 
 void SpawnZone::OnTriggerEnter(engine::Collider* other) {

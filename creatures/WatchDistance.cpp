@@ -1,9 +1,8 @@
 #include "creatures/WatchDistance.h"
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
-#include "player/PlayerController.h"
 
 namespace pelagic {
 
@@ -18,10 +17,8 @@ void WatchDistance::Start() {
         image = t->GetChild(0)->gameObject();
         image.get()->SetActive(false);
     }
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (PlayerController* whale = game->player.get())
-            target = whale->transform();
-    }
+    if (IWhale* whale = Sea::whale.get())
+        target = whale->transform();
 }
 
 void WatchDistance::Update() {

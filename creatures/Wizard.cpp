@@ -1,12 +1,11 @@
 #include "creatures/Wizard.h"
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
+#include "core/Sounder.h"
 #include "creatures/Fireball.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "player/PlayerController.h"
-#include "ui/Sounder.h"
 
 namespace pelagic {
 
@@ -34,10 +33,8 @@ void Wizard::Attack() {
     if (templ == nullptr)
         return;
     engine::Transform* whale = nullptr;
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (PlayerController* p = game->player.get())
-            whale = p->transform();
-    }
+    if (IWhale* p = Sea::whale.get())
+        whale = p->transform();
     engine::GameObject* ball = engine::Scene::Get().Instantiate(*templ);
     if (Fireball* f = ball != nullptr ? ball->GetComponent<Fireball>() : nullptr)
         f->Cast(whale, transform());

@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "core/Sounder.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Transform.h"
 #include "items/Food.h"
-#include "ui/Sounder.h"
 
 namespace pelagic {
 

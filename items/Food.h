@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/IInterractable.h"
+#include "core/StatType.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Reflection.h"
-#include "player/IInterractable.h"
-#include "player/StatType.h"
 
 namespace pelagic {
 

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
+#include "core/ResType.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerEvents.h"
-#include "items/ResType.h"
 
 namespace pelagic {
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
 #include "engine/math/Color.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
@@ -18,7 +18,7 @@
 #include "items/InventoryCell.h"
 #include "items/ItemInfoPanel.h"
 #include "items/ResourceManager.h"
-#include "player/PlayerController.h"
+#include "ui/InGamePopup.h"
 
 // The scene writes the starting list as an array of items; it becomes a list of its own records
 // with room for exactly those entries, as a list built from a collection.
@@ -65,12 +65,10 @@ ResourceManager* Catalogue() {
     return ResourceManager::Instance.get();
 }
 
-PlayerController* Whale() {
-    if (MainConroller* main = MainConroller::Instance.get()) {
-        if (PlayerController* player = main->player.get())
-            return player;
-    }
-    return PlayerController::instance.get();
+IWhale* Whale() {
+    if (IWhale* player = Sea::whale.get())
+        return player;
+    return IWhale::live.get();
 }
 
 engine::GameObject* Child(engine::GameObject* cell, std::string_view name) {
@@ -276,16 +274,17 @@ void InventoryController::UseItem(int32_t index) {
         return;
 
     engine::Log::Debug("Food's been consumed");
-    PlayerController* whale = Whale();
-    if (MainConroller* main = MainConroller::Instance.get(); main != nullptr && whale != nullptr) {
+    IWhale* whale = Whale();
+    if (Sea::controller && whale != nullptr) {
         const float r1 = engine::Random::value();
         const float r2 = engine::Random::value();
         engine::Transform* t = whale->transform();
         const engine::Vector3 point =
             t->position() + t->up() * (2.0f * r1) + t->right() * (2.0f * (r2 - 0.5f));
-        main->PopupMessage(point, engine::Color::white,
-                           fmt::format(fmt::runtime(kFoodUsedText), record->name, record->param),
-                           kFoodPopupSeconds);
+        InGamePopup::PopupMessage(
+            point, engine::Color::white,
+            fmt::format(fmt::runtime(kFoodUsedText), record->name, record->param),
+            kFoodPopupSeconds);
     }
     FeedWhale(*record);
 
@@ -297,7 +296,7 @@ void InventoryController::UseItem(int32_t index) {
 
 // The whale eats a unit from the inventory: the record's amount goes to hunger and to health.
 void InventoryController::FeedWhale(const ResourceItem& food) {
-    if (PlayerController* whale = Whale())
+    if (IWhale* whale = Whale())
         whale->EatInventoryFood(food);
 }
 

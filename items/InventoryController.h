@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ResType.h"
 #include "core/StaticData.h"
 #include "core/save/ItemList.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/ui/Sprite.h"
-#include "items/ResType.h"
 
 namespace engine {
 class Image;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ResType.h"
 #include "engine/scene/Component.h"
-#include "items/ResType.h"
 
 namespace engine {
 class Button;

@@ -2,13 +2,12 @@
 
 #include <limits>
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "items/ItemInfo.h"
-#include "player/PlayerController.h"
 
 namespace pelagic {
 
@@ -44,8 +43,7 @@ void ItemRegeneration::RegenerateItem() {
 }
 
 float ItemRegeneration::DistanceToPlayer() const {
-    MainConroller* game = MainConroller::Instance.get();
-    const PlayerController* whale = game != nullptr ? game->player.get() : nullptr;
+    const IWhale* whale = Sea::whale.get();
     if (whale == nullptr)
         return std::numeric_limits<float>::infinity();
     return (transform()->position() - whale->position()).magnitude();

@@ -1,9 +1,8 @@
 #include "items/ItemRespawn.h"
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Transform.h"
-#include "player/PlayerController.h"
 
 namespace pelagic {
 
@@ -14,10 +13,8 @@ void ItemRespawn::Reflect(engine::TypeBuilder<ItemRespawn>& r) {
 }
 
 void ItemRespawn::Start() {
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (PlayerController* whale = game->player.get())
-            player_ = whale->transform();
-    }
+    if (IWhale* whale = Sea::whale.get())
+        player_ = whale->transform();
     if (transform()->childCount() > 0)
         child_ = transform()->GetChild(0)->gameObject();
     PEL_START_ROUTINE(TryRespawn);

@@ -1,6 +1,6 @@
 #include "items/Res.h"
 
-#include "creatures/NPCBehaviour.h"
+#include "core/IEnemy.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -32,7 +32,7 @@ void Res::Awake() {
 
 void Res::RemoveTaken() {
     // A creature carrying a node leaves through its own death, so the population takes it away.
-    if (auto* creature = gameObject()->GetComponent<NPCBehaviour>()) {
+    if (auto* creature = gameObject()->GetComponent<IEnemy>()) {
         creature->Death();
         return;
     }

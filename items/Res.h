@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "core/IInterractable.h"
+#include "core/ResType.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
-#include "items/ResType.h"
-#include "player/IInterractable.h"
 
 namespace pelagic {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ResType.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Reflection.h"
 #include "engine/ui/Sprite.h"
-#include "items/ResType.h"
 
 namespace pelagic {
 

@@ -1,13 +1,12 @@
 #include "items/ResourceManager.h"
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "items/InventoryController.h"
 #include "items/Res.h"
-#include "player/PlayerController.h"
 
 namespace pelagic {
 
@@ -59,8 +58,7 @@ int32_t ResourceManager::GetResourceParam(ResType resType) const {
 }
 
 std::optional<Item> ResourceManager::GetItemFromRay(float distance, int32_t force) {
-    MainConroller* game = MainConroller::Instance.get();
-    PlayerController* whale = game != nullptr ? game->player.get() : nullptr;
+    IWhale* whale = Sea::whale.get();
     if (whale == nullptr)
         return std::nullopt;
     engine::RaycastHit hit;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Item.h"
 #include "engine/scene/Component.h"
-#include "items/Item.h"
 #include "items/ResourceItem.h"
 
 namespace pelagic {

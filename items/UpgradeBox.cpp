@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "core/IWhale.h"
 #include "core/StaticData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "items/UpgradeItem.h"
-#include "player/PlayerController.h"
 
 namespace pelagic {
 
@@ -72,7 +72,7 @@ void UpgradeBox::IncreaseStat(StatType s_type) {
         return;
     StaticData::GoldCurrent -= price;
     StaticData::StatLevels[s_type] += 1;
-    if (PlayerController* whale = PlayerController::instance.get())
+    if (IWhale* whale = IWhale::live.get())
         whale->StatIncreased(s_type);
     StaticData::Save();
     Show();

@@ -5,10 +5,10 @@
 
 #include <map>
 
+#include "core/StatType.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Sprite.h"
-#include "player/StatType.h"
 
 namespace engine {
 class Image;

@@ -1,6 +1,6 @@
 #include "player/CameraUnderwater.h"
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Reflection.h"
@@ -21,10 +21,8 @@ void CameraUnderwater::Reflect(engine::TypeBuilder<CameraUnderwater>& r) {
 }
 
 void CameraUnderwater::Start() {
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (engine::GameObject* water = game->Water())
-            water_trans = water->transform();
-    }
+    if (engine::GameObject* water = Sea::Water())
+        water_trans = water->transform();
     // The opposite of the truth, so the first frame applies the effect either way.
     underwater_prev_frame = !IsUnderwater();
 }

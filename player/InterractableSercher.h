@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/IInterractable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
-#include "player/IInterractable.h"
 
 namespace pelagic {
 

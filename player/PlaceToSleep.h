@@ -2,8 +2,8 @@
 // whale and moves the day on.
 #pragma once
 
+#include "core/IInterractable.h"
 #include "engine/scene/Component.h"
-#include "player/IInterractable.h"
 
 namespace pelagic {
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/MainConroller.h"
+#include "core/IEnemy.h"
+#include "core/Sea.h"
+#include "core/Sounder.h"
 #include "core/StaticData.h"
 #include "creatures/Ally.h"
 #include "creatures/BotController.h"
@@ -33,15 +35,14 @@
 #include "monetisation/VexAdsManager.h"
 #include "player/CD_Button.h"
 #include "player/HeigthSlider.h"
-#include "player/IEnemy.h"
 #include "player/InterractableSercher.h"
 #include "player/TransformCurves.h"
 #include "quests/DialogController.h"
 #include "quests/NPC.h"
 #include "ui/DamagePopup.h"
+#include "ui/InGamePopup.h"
 #include "ui/Indicator.h"
 #include "ui/PopupInfo.h"
-#include "ui/Sounder.h"
 #include "world/DayNightController.h"
 
 namespace pelagic {
@@ -51,8 +52,7 @@ using engine::Vector3;
 namespace {
 
 DialogController* Dialogs() {
-    MainConroller* game = MainConroller::Instance.get();
-    return game != nullptr ? game->dialog_controller.get() : nullptr;
+    return Sea::dialog_controller.get();
 }
 
 }  // namespace
@@ -141,6 +141,7 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& r) {
 
 void PlayerController::Init() {
     instance = this;
+    live = this;
     trans = transform();
     rb = GetComponent<engine::Rigidbody>();
     if (engine::Image* give = btn_give_image.get()) {
@@ -165,10 +166,8 @@ void PlayerController::Init() {
     }
     // The survival routines decide at once whether the whale is at the surface, before the
     // first frame's start would take the surface height.
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (engine::GameObject* water = game->Water())
-            waterLevel = water->transform()->position().y;
-    }
+    if (engine::GameObject* water = Sea::Water())
+        waterLevel = water->transform()->position().y;
     start_position_ = transform()->position();
     start_rotation_ = transform()->rotation();
     PEL_START_ROUTINE(cr_EnergyConsume);
@@ -193,10 +192,8 @@ void PlayerController::Start() {
         dialogs->DialogFinished.Subscribe(this, &PlayerController::OnDialogFinished);
     if (InventoryController* inventory = InventoryController::Instance.get())
         inventory->ItemRemoved.Subscribe(this, &PlayerController::InventoryItemRemoved);
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (engine::GameObject* water = game->Water())
-            waterLevel = water->transform()->position().y;
-    }
+    if (engine::GameObject* water = Sea::Water())
+        waterLevel = water->transform()->position().y;
     motionBlock = false;
 }
 
@@ -207,6 +204,10 @@ void PlayerController::OnDestroy() {
         dialogs->DialogFinished.Unsubscribe(this, &PlayerController::OnDialogFinished);
     if (InventoryController* inventory = InventoryController::Instance.get())
         inventory->ItemRemoved.Unsubscribe(this, &PlayerController::InventoryItemRemoved);
+}
+
+engine::Camera* PlayerController::FollowCamera() const {
+    return camera.get();
 }
 
 Vector3 PlayerController::position() const {
@@ -471,10 +472,8 @@ engine::Routine PlayerController::cr_HealthWarning() {
         const float max = static_cast<float>(stats->GetMaxValue(StatType::health));
         const float current = static_cast<float>(stats->GetCurrentValue(StatType::health));
         if (health_info_popup_enable && max / 5.0f > current) {
-            if (MainConroller* game = MainConroller::Instance.get()) {
-                if (PopupInfo* popup = game->popup.get())
-                    popup->Show(kHealthWarningText);
-            }
+            if (PopupInfo* popup = Sea::popup.get())
+                popup->Show(kHealthWarningText);
             health_info_popup_enable = false;
             Invoke("HealthWarningTimer", 60.0f);
         }
@@ -487,10 +486,8 @@ engine::Routine PlayerController::cr_HungerWarning() {
         const float max = static_cast<float>(stats->GetMaxValue(StatType::hunger));
         const float current = static_cast<float>(stats->GetCurrentValue(StatType::hunger));
         if (hunger_info_popup_enable && max / 7.0f > current) {
-            if (MainConroller* game = MainConroller::Instance.get()) {
-                if (PopupInfo* popup = game->popup.get())
-                    popup->Show(kHungerWarningText);
-            }
+            if (PopupInfo* popup = Sea::popup.get())
+                popup->Show(kHungerWarningText);
             hunger_info_popup_enable = false;
             Invoke("HungerWarningTimer", 60.0f);
         }
@@ -538,10 +535,10 @@ void PlayerController::TakeDamege(int32_t dmg, IEnemy* sender) {
 void PlayerController::Death() {
     if (engine::AudioSource* s = step_snd.get())
         s->mute = true;
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (engine::GameObject* screen = game->lose_screen.get())
+    if (Sea::controller) {
+        if (engine::GameObject* screen = Sea::lose_screen.get())
             screen->SetActive(true);
-        game->Pause();
+        Sea::Pause();
     } else {
         engine::Time::timeScale = 0.0f;
     }
@@ -564,10 +561,10 @@ void PlayerController::Ressurection() {
             popup->ShowTimeIndependent(kRessurectionRefusalText);
         return;
     }
-    MainConroller* game = MainConroller::Instance.get();
-    if (game != nullptr) {
-        game->Play();
-        if (engine::GameObject* screen = game->lose_screen.get())
+    const bool game = static_cast<bool>(Sea::controller);
+    if (game) {
+        Sea::Play();
+        if (engine::GameObject* screen = Sea::lose_screen.get())
             screen->SetActive(false);
     } else {
         engine::Time::timeScale = 1.0f;
@@ -575,8 +572,8 @@ void PlayerController::Ressurection() {
     RefillStats();
     // A fifth of the gold, of the whole experience and of every stat level is the price.
     StaticData::GoldCurrent -= engine::Mathf::RoundToInt(StaticData::GoldCurrent * 0.2f);
-    if (game != nullptr)
-        game->ShowGold();
+    if (game)
+        Sea::ShowGold();
     const int32_t whole = StaticData::ExperienceWhole();
     const int32_t left = whole - engine::Mathf::RoundToInt(whole * 0.2f);
     StaticData::PlayerLevel = StaticData::LevelFromExperience(left);
@@ -632,10 +629,8 @@ void PlayerController::OnButtonSleepClicked() {
 
 void PlayerController::Sleep() {
     RefillStats();
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (DayNightController* day = game->dayNight_controller.get())
-            day->currentCycleTime += 75.0f;
-    }
+    if (DayNightController* day = Sea::dayNight_controller.get())
+        day->currentCycleTime += 75.0f;
 }
 
 // ---- Reach ---------------------------------------------------------------------------------
@@ -935,17 +930,17 @@ void PlayerController::OnDialogFinished(NPC* npc, DialogType type, Dialog*) {
         const ResourceManager* catalogue = ResourceManager::Instance.get();
         const std::string* name =
             catalogue != nullptr ? catalogue->GetResourceName(wanted) : nullptr;
-        MainConroller* game = MainConroller::Instance.get();
-        if (game != nullptr) {
+        const bool game = static_cast<bool>(Sea::controller);
+        if (game) {
             const Vector3 at = npc->IsLive() ? npc->transform()->position() : position();
-            game->PopupMessage(
+            InGamePopup::PopupMessage(
                 at, engine::Color::white,
                 " - " + (name != nullptr ? *name : std::string()) + "\nXP +20\nGOLD +20", 1.0f);
         }
         if (Sounder* s = Sounder::Instance.get())
             s->Play("get_coins");
-        if (game != nullptr)
-            game->ShowGold();
+        if (game)
+            Sea::ShowGold();
     } else if (type == DialogType::BabyMaking) {
         // TODO(scene flow and screens issue): the blur-and-fade effect starts here.
         if (npc->IsLive()) {
@@ -1003,10 +998,8 @@ void PlayerController::Forget(const IInterractable* thing) {
 }
 
 void PlayerController::ShowPopup(const std::string& text) {
-    if (MainConroller* game = MainConroller::Instance.get()) {
-        if (PopupInfo* popup = game->popup.get())
-            popup->Show(text);
-    }
+    if (PopupInfo* popup = Sea::popup.get())
+        popup->Show(text);
 }
 
 bool PlayerController::AnyInReach(InterractableType kind) {

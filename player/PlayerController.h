@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/IInterractable.h"
+#include "core/IWhale.h"
+#include "core/StatType.h"
 #include "core/save/ItemList.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
@@ -20,9 +23,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
-#include "player/IInterractable.h"
 #include "player/PlayerStats.h"
-#include "player/StatType.h"
 #include "quests/Dialog.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ class Res;
 struct ResourceItem;
 class TransformCurves;
 
-class PlayerController final : public engine::Component {
+class PlayerController final : public engine::Component, public IWhale {
     PEL_COMPONENT(PlayerController)
 public:
     // The one live whale; set by Init.
@@ -164,13 +165,16 @@ public:
     void Attack();
     void SetSpeedOfAnimation() {}
 
-    engine::Vector3 position() const;
+    engine::Vector3 position() const override;
+    engine::Transform* transform() const override { return Component::transform(); }
+    engine::Camera* FollowCamera() const override;
+    engine::Event<IEnemy*>& AttackEnemyEvent() override { return OnAttackEnemy; }
     bool AboveWater() const;
     bool OnSurface() const;
     PlayerStats* Stats() const { return stats.get(); }
 
     // Damage from a creature's bite (with the creature) or a fireball (none).
-    void TakeDamege(int32_t dmg, IEnemy* sender);
+    void TakeDamege(int32_t dmg, IEnemy* sender) override;
     void Death();
     // The lose screen's resurrect button.
     void Ressurection();
@@ -178,7 +182,7 @@ public:
     void OnButtonSleepClicked();
     void Sleep();
     // After a stat upgrade in the shop: new maximum, refilled.
-    void StatIncreased(StatType s_type);
+    void StatIncreased(StatType s_type) override;
     void UpdateIndicator(StatType type, int32_t val);
     void HealthWarningTimer();
     void HungerWarningTimer();
@@ -200,7 +204,7 @@ public:
     void OnButtonGiveClicked();
     void AddAlly();
     // A unit of food eaten from the inventory.
-    void EatInventoryFood(const ResourceItem& food);
+    void EatInventoryFood(const ResourceItem& food) override;
 
     static constexpr const char* kHealthWarningText = "I feel bad. I need to eat something.";
     static constexpr const char* kHungerWarningText = "I'm hungry";

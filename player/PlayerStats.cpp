@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
 #include "quests/DialogController.h"
 
 namespace pelagic {
 
 bool PlayerInDialog() {
-    MainConroller* main = MainConroller::Instance.get();
-    if (main == nullptr)
-        return false;
-    DialogController* dialogs = main->dialog_controller.get();
+    DialogController* dialogs = Sea::dialog_controller.get();
     return dialogs != nullptr && dialogs->playerInDialog;
 }
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <map>
 
+#include "core/StatType.h"
 #include "engine/scene/Event.h"
-#include "player/StatType.h"
 
 namespace pelagic {
 

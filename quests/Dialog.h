@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ResType.h"
 #include "engine/scene/Reflection.h"
-#include "items/ResType.h"
 
 namespace pelagic {
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
 #include "engine/math/Color.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "items/InventoryController.h"
 #include "quests/NPC.h"
+#include "ui/InGamePopup.h"
 
 namespace pelagic {
 
@@ -151,9 +152,9 @@ void DialogController::StartDialog(NPC* npc) {
     if (chosen.dialogText.size() < 2) {
         // A one-liner floats over the character instead of opening the window.
         if (!chosen.dialogText.empty())
-            if (MainConroller* main = MainConroller::Instance.get())
-                main->PopupMessage(npc->transform()->position(), engine::Color::white,
-                                   chosen.dialogText[0].speech, 1.0f);
+            if (Sea::controller)
+                InGamePopup::PopupMessage(npc->transform()->position(), engine::Color::white,
+                                          chosen.dialogText[0].speech, 1.0f);
         return;
     }
     Show(source, index);

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/ResType.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/ui/Sprite.h"
-#include "items/ResType.h"
 #include "quests/Dialog.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "quests/DialogTrigger.h"
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
@@ -22,8 +22,7 @@ DialogTrigger::~DialogTrigger() = default;
 
 namespace {
 DialogController* Presenter() {
-    MainConroller* main = MainConroller::Instance.get();
-    return main != nullptr ? main->dialog_controller.get() : nullptr;
+    return Sea::dialog_controller.get();
 }
 }  // namespace
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/IInterractable.h"
+#include "core/ResType.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Sprite.h"
-#include "items/ResType.h"
-#include "player/IInterractable.h"
 #include "quests/Dialog.h"
 
 namespace pelagic {

@@ -1,6 +1,6 @@
 #include "quests/StartMonolog.h"
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
 #include "engine/scene/Reflection.h"
 #include "items/InventoryController.h"
 #include "quests/DialogController.h"
@@ -22,8 +22,7 @@ StartMonolog::~StartMonolog() = default;
 
 namespace {
 DialogController* Presenter() {
-    MainConroller* main = MainConroller::Instance.get();
-    return main != nullptr ? main->dialog_controller.get() : nullptr;
+    return Sea::dialog_controller.get();
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "core/MonoPull.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
 #include "engine/time/Time.h"
 
@@ -59,6 +60,18 @@ engine::Routine InGamePopup::cr_Flash() {
     } else {
         gameObject()->SetActive(false);
     }
+}
+
+void InGamePopup::PopupMessage(const engine::Vector3& point, const engine::Color& color,
+                               const std::string& message, float showTime) {
+    MonoPull* p = MonoPull::Instance.get();
+    if (p == nullptr)
+        return;
+    engine::GameObject* obj = p->Pop("Popup");
+    if (obj == nullptr)
+        return;
+    if (auto* floating = obj->GetComponent<InGamePopup>())
+        floating->Show(point, color, message, showTime);
 }
 
 }  // namespace pelagic

@@ -29,6 +29,11 @@ public:
     void Show(const engine::Vector3& point, const engine::Color& col, const std::string& val,
               float ttl);
 
+    // A floating text at a world position from the pool's "Popup" category (MonoPull::Instance);
+    // nothing when there is no pool or the category is empty.
+    static void PopupMessage(const engine::Vector3& point, const engine::Color& color,
+                             const std::string& message, float showTime);
+
 private:
     engine::Routine cr_Flash();
 };

@@ -1,6 +1,6 @@
 #include "world/StopDaytimeOnLevel.h"
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
 #include "engine/scene/Reflection.h"
 #include "world/DayNightController.h"
 
@@ -21,10 +21,8 @@ engine::Routine StopDaytimeOnLevel::cr_HoldDaytime() {
     // The day-night cycle sets its clock when it starts; hold it only after that.
     co_await engine::NextFrame{};
     while (true) {
-        if (MainConroller* main = MainConroller::Instance.get()) {
-            if (DayNightController* cycle = main->dayNight_controller.get()) {
-                cycle->currentCycleTime = kPinnedCycleTime;
-            }
+        if (DayNightController* cycle = Sea::dayNight_controller.get()) {
+            cycle->currentCycleTime = kPinnedCycleTime;
         }
         co_await engine::WaitForSeconds{kPinPeriod};
     }

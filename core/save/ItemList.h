@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/Item.h"
 #include "engine/platform/Assert.h"
-#include "items/Item.h"
 
 namespace pelagic {
 

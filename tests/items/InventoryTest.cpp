@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/MainConroller.h"
 #include "core/StaticData.h"
 #include "core/save/InventoryFile.h"
 #include "engine/platform/KeyValueStore.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Texture.h"
+#include "game/MainConroller.h"
 #include "items/InventoryCell.h"
 #include "items/InventoryController.h"
 #include "items/ItemInfoPanel.h"

@@ -12,8 +12,10 @@
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
 #include "core/MonoPull.h"
+#include "core/Sounder.h"
 #include "core/StaticData.h"
 #include "creatures/BotController.h"
+#include "creatures/Coin.h"
 #include "creatures/NPCBehaviour.h"
 #include "engine/math/Color.h"
 #include "engine/physics/Collider.h"
@@ -26,7 +28,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "items/BreakableObject.h"
-#include "items/Coin.h"
 #include "items/InventoryController.h"
 #include "items/ItemBehavoiur.h"
 #include "items/ItemInfo.h"
@@ -38,7 +39,6 @@
 #include "tests/gamekit/GameSceneTest.h"
 #include "tests/testkit/GameTest.h"
 #include "ui/InGamePopup.h"
-#include "ui/Sounder.h"
 
 namespace {
 

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "core/IEnemy.h"
+#include "core/IInterractable.h"
+#include "core/Sounder.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,11 +19,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "player/CD_Button.h"
-#include "player/IEnemy.h"
-#include "player/IInterractable.h"
 #include "player/TransformCurves.h"
 #include "tests/player/WhaleTestSupport.h"
-#include "ui/Sounder.h"
 
 namespace pelagic::testing {
 
@@ -34,6 +34,7 @@ public:
     InterractableType interractale_type() const override { return InterractableType::Enemy; }
     engine::Component* GetMB() override { return this; }
     void TakeDamage(int32_t amount) override { bites.push_back(amount); }
+    void Death() override {}
     void OnWhaleAttack(IEnemy* enemy) { alarms.push_back(enemy); }
 };
 PEL_REGISTER_COMPONENT(BiteTarget)

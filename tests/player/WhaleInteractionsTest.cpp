@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/AllyInfo.h"
-#include "core/MainConroller.h"
+#include "core/Sounder.h"
 #include "core/StaticData.h"
 #include "creatures/Ally.h"
 #include "creatures/BotController.h"
@@ -17,6 +17,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/MainConroller.h"
 #include "items/Food.h"
 #include "items/InventoryController.h"
 #include "items/ItemInfoPanel.h"
@@ -27,7 +28,6 @@
 #include "tests/player/WhaleTestSupport.h"
 #include "ui/InGamePopup.h"
 #include "ui/PopupInfo.h"
-#include "ui/Sounder.h"
 
 namespace pelagic::testing {
 namespace {

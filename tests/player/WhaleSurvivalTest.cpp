@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/IEnemy.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "player/IEnemy.h"
 #include "tests/player/WhaleTestSupport.h"
 #include "ui/Indicator.h"
 
@@ -21,6 +21,7 @@ using engine::testing::Tap;
 class Biter final : public IEnemy {
 public:
     void TakeDamage(int32_t) override {}
+    void Death() override {}
 };
 
 std::vector<IEnemy*> g_alarms;

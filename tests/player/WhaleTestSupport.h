@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "core/MainConroller.h"
 #include "core/StaticData.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "game/MainConroller.h"
 #include "monetisation/AdMediationSdk.h"
 #include "monetisation/ScriptedAdSdk.h"
 #include "player/PlayerController.h"

@@ -7,6 +7,7 @@
 
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
+#include "core/Sounder.h"
 #include "creatures/RandomMovement.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Mathf.h"
@@ -17,7 +18,6 @@
 #include "items/Food.h"
 #include "player/CameraUnderwater.h"
 #include "tests/player/WhaleTestSupport.h"
-#include "ui/Sounder.h"
 #include "world/DayNightController.h"
 
 namespace pelagic::testing {

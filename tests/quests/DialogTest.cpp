@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "core/MainConroller.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/MainConroller.h"
 #include "items/InventoryController.h"
 #include "player/PlayerStats.h"
 #include "quests/DialogController.h"

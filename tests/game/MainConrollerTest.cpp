@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/MainConroller.h"
 #include "core/MonoPull.h"
 #include "core/StaticData.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Reflection.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "game/MainConroller.h"
 #include "tests/testkit/GameTest.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "player/StatType.h"
+#include "core/StatType.h"
 
 namespace pelagic {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/Sounder.h"
 #include "core/StaticData.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Random.h"
 #include "tests/testkit/GameTest.h"
-#include "ui/Sounder.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "core/ResType.h"
 #include "engine/scene/Reflection.h"
-#include "items/ResType.h"
 
 namespace pelagic {
 

@@ -1,8 +1,9 @@
-#include "core/MainConroller.h"
+#include "game/MainConroller.h"
 
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
 #include "core/MonoPull.h"
+#include "core/Sea.h"
 #include "core/StaticData.h"
 #include "creatures/AllyController.h"
 #include "creatures/BotController.h"
@@ -71,6 +72,7 @@ void MainConroller::Reflect(engine::TypeBuilder<MainConroller>& r) {
 
 void MainConroller::Awake() {
     Instance = this;
+    FillSea();
     RegisterInventory();
     InitProgress();
     TakeSideQuestItems();
@@ -85,6 +87,19 @@ void MainConroller::Awake() {
     InitSideQuests();
     ActivateDeveloperSettings();
     InitHerd();
+}
+
+// Everything below the controller reaches the scene's services through these.
+void MainConroller::FillSea() {
+    Sea::controller = this;
+    Sea::whale = player;
+    Sea::water = water;
+    Sea::dayNight_controller = dayNight_controller;
+    Sea::popup = popup;
+    Sea::dialog_controller = dialog_controller;
+    Sea::pull = pull;
+    Sea::gold = gold;
+    Sea::lose_screen = lose_screen;
 }
 
 // The store reads and replaces the inventory's list from here on.
@@ -166,6 +181,8 @@ void MainConroller::InitHerd() {
 }
 
 void MainConroller::OnDestroy() {
+    if (Sea::controller.get() == this)
+        Sea::Clear();
     Messenger<int32_t>::RemoveListener(GameEvents::ITEM_HITTED, this,
                                        &MainConroller::RewardForHitItem);
 }
@@ -289,15 +306,7 @@ void MainConroller::ClearData() {
 
 void MainConroller::PopupMessage(const engine::Vector3& point, const engine::Color& color,
                                  const std::string& message, float showTime) {
-    MonoPull* p = MonoPull::Instance.get();
-    if (p == nullptr)
-        return;
-    engine::GameObject* obj = p->Pop("Popup");
-    if (obj == nullptr)
-        return;
-    if (auto* floating = obj->GetComponent<InGamePopup>()) {
-        floating->Show(point, color, message, showTime);
-    }
+    InGamePopup::PopupMessage(point, color, message, showTime);
 }
 
 }  // namespace pelagic

@@ -91,6 +91,7 @@ protected:
 
 private:
     // The wake-up steps, each a call of its own, in the order the game needs them.
+    void FillSea();
     void RegisterInventory();
     void InitProgress();
     void TakeSideQuestItems();

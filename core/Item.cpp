@@ -1,4 +1,4 @@
-#include "items/Item.h"
+#include "core/Item.h"
 
 namespace pelagic {
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/GameEvents.h"
-#include "core/MainConroller.h"
 #include "core/Messenger.h"
 #include "core/StaticData.h"
 #include "creatures/BotController.h"
@@ -19,6 +18,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/MainConroller.h"
 #include "monetisation/AdMediationSdk.h"
 #include "monetisation/ScriptedAdSdk.h"
 #include "player/PlayerController.h"

@@ -1,4 +1,4 @@
-#include "ui/Sounder.h"
+#include "core/Sounder.h"
 
 #include "core/StaticData.h"
 #include "engine/audio/AudioSource.h"

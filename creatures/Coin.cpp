@@ -1,8 +1,9 @@
-#include "items/Coin.h"
+#include "creatures/Coin.h"
 
 #include <string>
 
-#include "core/MainConroller.h"
+#include "core/Sea.h"
+#include "core/Sounder.h"
 #include "core/StaticData.h"
 #include "engine/math/Color.h"
 #include "engine/physics/Collider.h"
@@ -10,8 +11,7 @@
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
-#include "player/PlayerController.h"
-#include "ui/Sounder.h"
+#include "ui/InGamePopup.h"
 
 namespace pelagic {
 
@@ -28,16 +28,15 @@ void Coin::Reflect(engine::TypeBuilder<Coin>& r) {
 }
 
 void Coin::Init() {
-    player = PlayerController::instance;
+    player = IWhale::live;
     trans = transform();
     // Nothing to bite, nothing to eat with the eat button: the whale collects coins by touch.
     enable_to_eat = false;
 }
 
 void Coin::Update() {
-    MainConroller* game = MainConroller::Instance.get();
-    PlayerController* whale = game != nullptr ? game->player.get() : nullptr;
-    engine::Camera* cam = whale != nullptr ? whale->camera.get() : nullptr;
+    IWhale* whale = Sea::whale.get();
+    engine::Camera* cam = whale != nullptr ? whale->FollowCamera() : nullptr;
     if (cam == nullptr)
         return;
     transform()->LookAt(*cam->transform());
@@ -52,18 +51,17 @@ void Coin::OnTriggerEnter(engine::Collider* other) {
 
 void Coin::Eated() {
     // The whale's position is read first: the population may switch the coin off in OnEat.
-    MainConroller* game = MainConroller::Instance.get();
-    PlayerController* whale =
-        game != nullptr ? game->player.get() : PlayerController::instance.get();
+    const bool game = static_cast<bool>(Sea::controller);
+    IWhale* whale = game ? Sea::whale.get() : IWhale::live.get();
     const engine::Vector3 at = whale != nullptr ? whale->position() : transform()->position();
 
     OnEat.Raise(this);
 
-    if (game != nullptr)
-        game->PopupMessage(at, engine::Color::yellow, plus, kPopupSeconds);
+    if (game)
+        InGamePopup::PopupMessage(at, engine::Color::yellow, plus, kPopupSeconds);
     StaticData::AddGold(coinValue);
-    if (game != nullptr) {
-        if (engine::Text* gold = game->gold.get())
+    if (game) {
+        if (engine::Text* gold = Sea::gold.get())
             gold->text = std::to_string(StaticData::GoldCurrent);
     }
     if (Sounder* sounder = Sounder::Instance.get())
