@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -30,6 +31,10 @@ constexpr const char* kBannerMessage = "PELAGIC - more whales, more sea";
 
 double Now() {
     return engine::Time::realtimeAsDouble;
+}
+
+double UnscaledNow() {
+    return engine::Time::unscaledTimeAsDouble;
 }
 
 engine::RectTransform* Place(GameObject* go, Vector2 anchor_min, Vector2 anchor_max, Vector2 pivot,
@@ -93,7 +98,7 @@ void LocalAdService::LoadInterstitial(const std::string& ad_unit_id) {
 }
 bool LocalAdService::IsInterstitialReady(const std::string& ad_unit_id) {
     auto it = interstitials_.find(ad_unit_id);
-    return it != interstitials_.end() && it->second.loaded;
+    return HouseAdsOn() && it != interstitials_.end() && it->second.loaded;
 }
 void LocalAdService::ShowInterstitial(const std::string& ad_unit_id) {
     Show(Kind::Interstitial, ad_unit_id);
@@ -104,13 +109,20 @@ void LocalAdService::LoadRewardedAd(const std::string& ad_unit_id) {
 }
 bool LocalAdService::IsRewardedAdReady(const std::string& ad_unit_id) {
     auto it = rewarded_.find(ad_unit_id);
-    return it != rewarded_.end() && it->second.loaded;
+    return HouseAdsOn() && it != rewarded_.end() && it->second.loaded;
 }
 void LocalAdService::ShowRewardedAd(const std::string& ad_unit_id) {
     Show(Kind::Rewarded, ad_unit_id);
 }
 
+bool LocalAdService::HouseAdsOn() {
+    return !switchedOff && engine::KeyValueStore::Default().GetInt(kHouseAdsKey, 1) != 0;
+}
+
 void LocalAdService::Load(Kind kind, const std::string& ad_unit_id) {
+    // No fill: nothing comes, so nothing is reported and nothing is retried.
+    if (!HouseAdsOn())
+        return;
     if (ad_unit_id.empty()) {
         Deliver([this, kind] {
             if (kind == Kind::Interstitial) {
@@ -156,13 +168,13 @@ void LocalAdService::Show(Kind kind, const std::string& ad_unit_id) {
     }
     auto& units = UnitsOf(kind);
     auto it = units.find(ad_unit_id);
-    if (it == units.end() || !it->second.loaded) {
+    if (!HouseAdsOn() || it == units.end() || !it->second.loaded) {
         fail(kErrorAdNotReady);
         return;
     }
     it->second.loaded = false;  // an ad is shown once
 
-    showing_ = Showing{kind, ad_unit_id, Now() + kRewardSeconds, false};
+    showing_ = Showing{kind, ad_unit_id, Now() + kRewardSeconds, false, UnscaledNow() + kShowSeconds};
     if (engine::Text* message = message_.get())
         message->text = kind == Kind::Interstitial ? kInterstitialMessage : kRewardedMessage;
     UpdateCountdown();
@@ -216,6 +228,8 @@ void LocalAdService::Tick() {
         });
     }
     UpdateCountdown();
+    if (showing_ && UnscaledNow() >= showing_->close_at)
+        CloseHouseAd();
 }
 
 void LocalAdService::UpdateCountdown() {

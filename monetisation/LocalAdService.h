@@ -2,8 +2,11 @@
 // moment later; showing one puts a full-screen panel with a message and a close control above
 // every other canvas, and closing it reports the ad hidden. A rewarded one counts down before it
 // reports the reward. Asked to show with nothing loaded it reports a failure to display, so a
-// paused game always gets its resume. Times run on the real clock, which goes on while the game
-// is paused.
+// paused game always gets its resume. A house ad nobody closes closes itself after
+// kShowSeconds, so a headless run or a test never waits on a player. Times run on the real
+// clock, and that close on the unscaled one; both go on while the game is paused. With house ads
+// switched off (`--no-ads`, or the player's setting) nothing ever loads and every show request
+// reports a failure to display.
 #pragma once
 
 #include <map>
@@ -24,6 +27,11 @@ class LocalAdService final : public AdMediationSdk {
 public:
     static constexpr double kLoadSeconds = 1.0;    // real seconds from a load request to ready
     static constexpr double kRewardSeconds = 5.0;  // real seconds a rewarded ad runs
+    static constexpr double kShowSeconds = 6.0;    // unscaled seconds before a house ad closes
+    // The player's setting in the key-value store: 0 switches house ads off, 1 (or no key) on.
+    static constexpr const char* kHouseAdsKey = "Settings.HouseAds";
+    // Set for one run by `--no-ads`; process-wide.
+    static inline bool switchedOff = false;
     // Error codes of the reports, as mediation services number them.
     static constexpr int kErrorAlreadyShowing = -23;
     static constexpr int kErrorAdNotReady = -24;
@@ -54,6 +62,8 @@ public:
     void CloseHouseAd();
 
     bool isShowing() const { return showing_.has_value(); }
+    // Whether house ads are on: not switched off for this run and not by the player.
+    static bool HouseAdsOn();
     // The house-ad panel and a banner's object; null before they exist.
     engine::GameObject* houseAdPanel() const;
     engine::GameObject* bannerObject(const std::string& ad_unit_id) const;
@@ -70,6 +80,7 @@ private:
         std::string ad_unit_id;
         double reward_at = 0;  // real clock; rewarded only
         bool rewarded = false;
+        double close_at = 0;  // unscaled clock
     };
 
     void Load(Kind kind, const std::string& ad_unit_id);

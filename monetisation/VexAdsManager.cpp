@@ -182,7 +182,26 @@ bool VexAdsManager::CanShowFullScreen(const char* what) const {
     return false;
 }
 
+bool VexAdsManager::FullScreenUp(const char* what) const {
+    if (!full_screen_up_)
+        return false;
+    // The service would refuse the second ad, and its failure report would end the pause of
+    // the one on screen.
+    engine::Log::Warning("VexAdsManager: a full-screen ad is already up; {} skipped", what);
+    return true;
+}
+
+void VexAdsManager::PauseForAd() {
+    found_time_scale_ = engine::Time::timeScale;
+    found_volume_ = engine::AudioListener::volume;
+    full_screen_up_ = true;
+    engine::AudioListener::volume = 0.0f;
+    engine::Time::timeScale = 0.0f;
+}
+
 void VexAdsManager::ShowInterstitial(engine::Delegate<> callback) {
+    if (!engine::DevBuild::IsDevelopment() && FullScreenUp("interstitial"))
+        return;
     interstitialCompleted.Clear();
     if (callback)
         interstitialCompleted.Subscribe(callback);
@@ -194,8 +213,7 @@ void VexAdsManager::ShowInterstitial(engine::Delegate<> callback) {
     }
     if (!CanShowFullScreen("interstitial"))
         return;
-    engine::AudioListener::volume = 0.0f;
-    engine::Time::timeScale = 0.0f;
+    PauseForAd();
     // Readiness is not asked: with nothing loaded the service reports a failure to display,
     // which resumes the game.
     AdMediationSdk::Current().ShowInterstitial(maxInterstitialId);
@@ -203,6 +221,8 @@ void VexAdsManager::ShowInterstitial(engine::Delegate<> callback) {
 
 void VexAdsManager::ShowRewarded(engine::Delegate<> rewardCompleted,
                                  engine::Delegate<> rewardUnCompleted) {
+    if (!engine::DevBuild::IsDevelopment() && FullScreenUp("rewarded video"))
+        return;
     rewardComplited.Clear();
     if (rewardCompleted)
         rewardComplited.Subscribe(rewardCompleted);
@@ -217,14 +237,17 @@ void VexAdsManager::ShowRewarded(engine::Delegate<> rewardCompleted,
     }
     if (!CanShowFullScreen("rewarded video"))
         return;
-    engine::AudioListener::volume = 0.0f;
-    engine::Time::timeScale = 0.0f;
+    PauseForAd();
     AdMediationSdk::Current().ShowRewardedAd(maxRewardedId);
 }
 
 void VexAdsManager::Resume() {
-    engine::AudioListener::volume = 1.0f;
-    engine::Time::timeScale = 1.0f;
+    if (!full_screen_up_)
+        return;
+    full_screen_up_ = false;
+    // A game that was paused when the ad came (the lose screen, a dialog) stays paused.
+    engine::AudioListener::volume = found_volume_;
+    engine::Time::timeScale = found_time_scale_;
 }
 
 void VexAdsManager::ShowBanner() {

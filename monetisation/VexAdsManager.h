@@ -1,6 +1,8 @@
 // The one place the game asks for advertising: full-screen interstitials, rewarded videos and
 // banners through the installed ad service. While a full-screen ad is up the game is paused
-// (time scale 0, audio silent) until the service reports the ad hidden or failed to show.
+// (time scale 0, audio silent) until the service reports the ad hidden or failed to show; then
+// time and audio are put back as the ad found them, so a game already paused stays paused. One
+// full-screen ad at a time: a request while one is up is skipped.
 // Development builds never show real ads: the request's callback runs at once and a placeholder
 // panel names the ad that would have shown, with the game clock running.
 #pragma once
@@ -101,8 +103,13 @@ private:
     void InitializeInterstitial();
     void InitializeRewarded();
     void ApplySettings();
-    // Back from a full-screen ad: time and audio as they run in play.
-    static void Resume();
+    // Stops time and audio for a full-screen ad, remembering what it found.
+    void PauseForAd();
+    // Back from a full-screen ad: time and audio as the ad found them. Only the first report
+    // that ends an ad resumes.
+    void Resume();
+    // Whether a full-screen ad is up already (logged as skipping `what`).
+    bool FullScreenUp(const char* what) const;
     // A release-build show request only pauses when a report can end the pause.
     bool CanShowFullScreen(const char* what) const;
 
@@ -115,6 +122,9 @@ private:
     uint64_t sdk_serial_ = 0;  // the service the handlers are bound to; 0 before that
     bool interstitial_bound_ = false;
     bool rewarded_bound_ = false;
+    bool full_screen_up_ = false;  // between a show request and the report that ends it
+    float found_time_scale_ = 1.0f;
+    float found_volume_ = 1.0f;
 };
 
 }  // namespace pelagic

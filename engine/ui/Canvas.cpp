@@ -22,6 +22,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& r) {
     PEL_FIELD(r, sortingOrder);
     PEL_FIELD(r, referenceResolution);
     PEL_FIELD(r, matchWidthOrHeight);
+    PEL_FIELD(r, screenMatchMode);
 }
 
 float Canvas::scaleFactor() const {
@@ -31,10 +32,13 @@ float Canvas::scaleFactor() const {
         return 1.0f;
     const float w = static_cast<float>(std::max(1, Screen::width));
     const float h = static_cast<float>(std::max(1, Screen::height));
+    const float ui_scale = std::clamp(uiScale, kMinUiScale, kMaxUiScale);
+    if (root->screenMatchMode == ScreenMatchMode::Expand)
+        return std::min(w / ref.x, h / ref.y) * ui_scale;
     const float log_w = std::log2(w / ref.x);
     const float log_h = std::log2(h / ref.y);
     const float match = Mathf::Clamp01(root->matchWidthOrHeight);
-    return std::exp2(Mathf::LerpUnclamped(log_w, log_h, match));
+    return std::exp2(Mathf::LerpUnclamped(log_w, log_h, match)) * ui_scale;
 }
 
 Canvas* Canvas::rootCanvas() const {

@@ -10,8 +10,15 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Reflection.h"
 
 namespace engine {
+
+// How a root canvas fits its reference resolution to the window. MatchWidthOrHeight blends the
+// two ratios by `matchWidthOrHeight`; Expand takes the smaller ratio, so the canvas is at least
+// the reference size in both directions and nothing authored inside it is cut off or squeezed.
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+PEL_ENUM(ScreenMatchMode, MatchWidthOrHeight, Expand)
 
 class Canvas final : public Component {
     PEL_COMPONENT(Canvas)
@@ -23,6 +30,14 @@ public:
     // 0..1: 0 scales with the window's width, 1 with its height, between them a blend of the two
     // in log space (0.5 keeps the geometric mean).
     float matchWidthOrHeight{};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+
+    // The player's UI scale, multiplying every root canvas's scale factor: above 1 everything
+    // on screen is larger (and a canvas fewer units across). Process-wide; clamped to
+    // kMinUiScale..kMaxUiScale where it is read.
+    static constexpr float kMinUiScale = 0.8f;
+    static constexpr float kMaxUiScale = 1.2f;
+    static inline float uiScale = 1.0f;
 
     // Screen pixels per canvas unit, from the window size (Screen) and the root canvas's fields.
     float scaleFactor() const;

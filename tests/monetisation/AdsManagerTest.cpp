@@ -188,6 +188,33 @@ INSTANTIATE_TEST_SUITE_P(
                           "RewardThenHidden", true, {"reward", "hidden"}, {"reward", "closed"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(VexAdsManagerTest, EndingAnAdPutsBackTheTimeScaleItFound) {
+    // However the ad ends, a game paused behind it (the lose screen, a dialog) stays paused and
+    // a running one runs on.
+    const char* const ends[] = {"hidden", "failed", "reward"};
+    for (float found : {0.0f, 1.0f}) {
+        for (const char* end : ends) {
+            SCOPED_TRACE(::testing::Message() << "found " << found << ", " << end);
+            LoadStartedManager();
+            Time::timeScale = found;
+            if (std::string(end) == "reward") {
+                manager()->ShowRewarded();
+                sdk_->ReportRewardReceived("rew", AdReward{"coins", 5});
+                sdk_->ReportRewardedHidden("rew");
+            } else {
+                manager()->ShowInterstitial();
+                std::string(end) == "hidden" ? sdk_->ReportInterstitialHidden("inter")
+                                             : sdk_->ReportInterstitialDisplayFailed("inter", -24);
+            }
+            EXPECT_EQ(Time::timeScale, 0.0f);
+            Step();
+            EXPECT_EQ(Time::timeScale, found);
+            EXPECT_EQ(engine::AudioListener::volume, 1.0f);
+            engine::Scene::Get().Clear();
+        }
+    }
+}
+
 TEST_F(VexAdsManagerTest, EachShowRequestReplacesItsCallbackANullOneIncluded) {
     LoadStartedManager();
     manager()->ShowInterstitial(InterstitialCallback());

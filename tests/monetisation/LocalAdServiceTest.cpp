@@ -7,6 +7,7 @@
 
 #include "AdsTestSupport.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -98,6 +99,79 @@ TEST_F(LocalAdServiceTest, ALoadedInterstitialShowsUntilItsCloseControlIsPressed
     StepSeconds(1.5f);
     EXPECT_TRUE(VexAdsManager::IsAvailableInterstitial()) << "the next ad was not loaded";
 }
+
+TEST_F(LocalAdServiceTest, AHouseAdNobodyClosesClosesItselfAfterSixSecondsOfTheUnscaledClock) {
+    StepSeconds(1.5f);
+    manager()->ShowInterstitial(engine::Delegate<>::Function<&RecordInterstitial>());
+    StepSeconds(5.8f);
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(Find("LocalAdService/HouseAd")->activeSelf());
+    StepSeconds(0.3f);
+    EXPECT_TRUE(Resumed()) << "a headless run would wait for a player forever";
+    EXPECT_FALSE(Find("LocalAdService/HouseAd")->activeSelf());
+    EXPECT_EQ(CallbackLog::calls, std::vector<std::string>{"interstitial"});
+}
+
+TEST_F(LocalAdServiceTest, ARequestWhileAnAdIsUpKeepsThatAdAndItsPause) {
+    StepSeconds(1.5f);
+    manager()->ShowInterstitial(engine::Delegate<>::Function<&RecordInterstitial>());
+    ASSERT_TRUE(Paused());
+    // A level-up and a death in the same moment ask twice.
+    manager()->ShowInterstitial();
+    manager()->ShowRewarded(engine::Delegate<>::Function<&RecordReward>(),
+                            engine::Delegate<>::Function<&RecordClosed>());
+    Step(3);
+    EXPECT_TRUE(Paused()) << "the refusal of the second ad ended the first one's pause";
+    EXPECT_TRUE(Find("LocalAdService/HouseAd")->activeSelf());
+    ASSERT_TRUE(engine::testing::Tap(kClosePath));
+    Step();
+    EXPECT_TRUE(Resumed());
+    EXPECT_EQ(CallbackLog::calls, std::vector<std::string>{"interstitial"})
+        << "the first request's callback is the one that runs";
+}
+
+TEST_F(LocalAdServiceTest, AGamePausedWhenTheAdCameStaysPausedWhenItCloses) {
+    StepSeconds(1.5f);
+    Time::timeScale = 0.0f;  // the lose screen is up
+    manager()->ShowInterstitial();
+    ASSERT_TRUE(engine::testing::Tap(kClosePath));
+    Step();
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_EQ(engine::AudioListener::volume, 1.0f);
+}
+
+struct HouseAdsOffCase {
+    const char* name;
+    bool no_ads_switch;   // --no-ads
+    int stored_setting;   // Settings.HouseAds; -1 leaves the key out
+};
+
+class HouseAdsOffTest : public LocalAdServiceTest,
+                        public ::testing::WithParamInterface<HouseAdsOffCase> {
+protected:
+    void TearDown() override {
+        LocalAdService::switchedOff = false;
+        LocalAdServiceTest::TearDown();
+    }
+};
+
+TEST_P(HouseAdsOffTest, NothingShowsAndTheGameNeverStops) {
+    const HouseAdsOffCase& c = GetParam();
+    LocalAdService::switchedOff = c.no_ads_switch;
+    if (c.stored_setting >= 0)
+        engine::KeyValueStore::Default().SetInt(LocalAdService::kHouseAdsKey, c.stored_setting);
+    StepSeconds(1.5f);
+    EXPECT_FALSE(VexAdsManager::IsAvailableInterstitial());
+    manager()->ShowInterstitial();
+    Step();
+    EXPECT_TRUE(Resumed());
+    EXPECT_FALSE(Find("LocalAdService/HouseAd")->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Off, HouseAdsOffTest,
+                         ::testing::Values(HouseAdsOffCase{"NoAdsSwitch", true, -1},
+                                           HouseAdsOffCase{"PlayersSetting", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RewardedCase {
     const char* name;

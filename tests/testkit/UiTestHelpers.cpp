@@ -1,5 +1,7 @@
 #include "tests/testkit/UiTestHelpers.h"
 
+#include "engine/ui/Canvas.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
@@ -81,6 +83,7 @@ void SetAxis(const std::string& name, float value) {
 void ResetUiInput() {
     Input::Reset();
     Screen::Reset();
+    Canvas::uiScale = 1.0f;
     EventSystem::Reset();
     last_position = {};
     held = false;

@@ -140,20 +140,38 @@ TEST_F(Layout, TheCanvasScalesTheReferenceLayoutToTheWindow) {
         int width, height;
         float match;
         float scale;
+        const char* mode = "MatchWidthOrHeight";
+        float ui_scale = 1.0f;
     };
     const Case cases[] = {
-        {1920, 1080, 0.0f, 1.0f}, {960, 540, 0.0f, 0.5f},  {3840, 2160, 1.0f, 2.0f},
-        {1920, 540, 0.0f, 1.0f},  {1920, 540, 1.0f, 0.5f}, {1920, 540, 0.5f, 0.70710678f},
+        {1920, 1080, 0.0f, 1.0f},
+        {960, 540, 0.0f, 0.5f},
+        {3840, 2160, 1.0f, 2.0f},
+        {1920, 540, 0.0f, 1.0f},
+        {1920, 540, 1.0f, 0.5f},
+        {1920, 540, 0.5f, 0.70710678f},
         {2400, 1080, 1.0f, 1.0f},
+        // Expand takes the smaller ratio whatever the match: a 4:3 window by its width, a wide
+        // one by its height, a phone in portrait by its width.
+        {640, 480, 1.0f, 1.0f / 3.0f, "Expand"},
+        {2400, 1080, 0.0f, 1.0f, "Expand"},
+        {1080, 1920, 0.0f, 0.5625f, "Expand"},
+        // The player's UI scale multiplies either mode, within its limits.
+        {1920, 1080, 0.0f, 1.2f, "Expand", 1.2f},
+        {3840, 2160, 0.0f, 1.6f, "MatchWidthOrHeight", 0.8f},
+        {1920, 1080, 0.0f, 1.2f, "Expand", 5.0f},
+        {1920, 1080, 0.0f, 0.8f, "Expand", 0.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " match " << c.match);
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " match " << c.match
+                                          << " " << c.mode << " ui scale " << c.ui_scale);
         engine::Scene::Get().Clear();
         engine::Screen::width = c.width;
         engine::Screen::height = c.height;
+        engine::Canvas::uiScale = c.ui_scale;
         LoadScene(R"({"objects": [{"name": "C", "components": [{"type": "Canvas",
-            "matchWidthOrHeight": )" +
-                  std::to_string(c.match) + R"(}], "children": [
+            "screenMatchMode": ")" + std::string(c.mode) +
+                  R"(", "matchWidthOrHeight": )" + std::to_string(c.match) + R"(}], "children": [
           {"name": "Corner", "components": [{"type": "RectTransform", "anchorMin": [1, 1],
             "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [100, 50]}]}]}]})");
         EXPECT_NEAR(Get<engine::Canvas>("C")->scaleFactor(), c.scale, 1e-5f);
