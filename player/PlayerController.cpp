@@ -533,6 +533,10 @@ void PlayerController::TakeDamege(int32_t dmg, IEnemy* sender) {
 }
 
 void PlayerController::Death() {
+    // One death pauses once and asks for one ad, however many hits brought it.
+    if (dead_)
+        return;
+    dead_ = true;
     if (engine::AudioSource* s = step_snd.get())
         s->mute = true;
     if (Sea::controller) {
@@ -561,6 +565,7 @@ void PlayerController::Ressurection() {
             popup->ShowTimeIndependent(kRessurectionRefusalText);
         return;
     }
+    dead_ = false;
     const bool game = static_cast<bool>(Sea::controller);
     if (game) {
         Sea::Play();

@@ -267,6 +267,9 @@ private:
     // carry their own start positions.
     engine::Vector3 start_position_;
     engine::Quaternion start_rotation_;
+    // Behind the lose screen, from the first death until a resurrection: later hits of the same
+    // moment (a bite that also writes health 0, two bites in one frame) add no second death.
+    bool dead_ = false;
 };
 
 }  // namespace pelagic

@@ -253,10 +253,51 @@ TEST_F(WhaleSurvival, ABiteOfThirtyAtTwentyHealthKillsAndAlarmsTheAllies) {
     ASSERT_EQ(g_alarms.size(), 1u);
     EXPECT_EQ(g_alarms[0], &shark);
     EXPECT_EQ(TakeFlashes(), 1);
-    // No gold: the death sequence ran twice (from the health change and from the bite), each
-    // asking for an interstitial.
-    EXPECT_EQ(Interstitials(), 2);
+    // No gold: one interstitial, although the bite reaches the death sequence twice (from the
+    // health change and from the bite itself).
+    EXPECT_EQ(Interstitials(), 1);
     EXPECT_FALSE(whale->canRessurect);
+}
+
+// Issue 17: the first death of every new player (under 5 gold) asks for an interstitial, and
+// the ad's end used to set the time scale to 1, so creatures bit and hunger drained on behind
+// the lose screen.
+TEST_F(WhaleSurvival, TheLoseScreenHoldsTheGameWhateverEndsTheAd) {
+    Biter shark;
+    const char* const ends[] = {"hidden", "failed to show"};
+    for (const char* end : ends) {
+        SCOPED_TRACE(end);
+        StaticData::GoldCurrent = 3;
+        // Two bites in one frame take the last of the health.
+        stats->SetCurrentValue(StatType::health, 20);
+        const int asked = Interstitials();
+        whale->TakeDamege(15, &shark);
+        whale->TakeDamege(15, &shark);
+        ASSERT_TRUE(LoseScreenShown());
+        EXPECT_EQ(Interstitials() - asked, 1) << "one death, one ad";
+        const std::string unit = ads->calls.back().ad_unit_id;
+        std::string(end) == "hidden" ? ads->ReportInterstitialHidden(unit)
+                                     : ads->ReportInterstitialDisplayFailed(unit, -24);
+        const float game_time = engine::Time::time;
+        const int32_t hunger = Stat(StatType::hunger);
+        StepSecs(10.0f);
+        EXPECT_EQ(engine::Time::timeScale, 0.0f);
+        EXPECT_EQ(engine::Time::time, game_time) << "the game ran on behind the lose screen";
+        EXPECT_EQ(Stat(StatType::hunger), hunger);
+
+        // A refused resurrection leaves it held too.
+        ASSERT_TRUE(Tap("Screens/LoseScreen/ResurrectButton", kDt));
+        StepSecs(5.0f);
+        EXPECT_EQ(engine::Time::time, game_time);
+        EXPECT_TRUE(LoseScreenShown());
+
+        // Restart: the next round starts from a fresh game scene, running.
+        ASSERT_TRUE(Tap("Screens/LoseScreen/RestartButton", kDt));
+        Step(2, kDt);
+        ASSERT_NO_FATAL_FAILURE(TakeTheNewScene());
+        EXPECT_EQ(engine::Time::timeScale, 1.0f);
+        EXPECT_FALSE(LoseScreenShown());
+    }
 }
 
 TEST_F(WhaleSurvival, ResurrectionCostsAFifthOfGoldExperienceAndStatLevels) {
@@ -304,8 +345,14 @@ TEST_F(WhaleSurvival, WithoutFiveGoldOrFiveExperienceTheResurrectionIsRefused) {
         StaticData::GoldCurrent = c.gold;
         StaticData::GoldTotal = c.experience;
         const int asked = Interstitials();
-        whale->Death();
+        Biter shark;
+        whale->TakeDamege(1000, &shark);
         EXPECT_EQ(Interstitials() - asked, c.allowed ? 0 : 1);
+        if (Interstitials() > asked) {
+            // The player closes the ad that covers the lose screen.
+            ads->ReportInterstitialHidden(ads->calls.back().ad_unit_id);
+            Step(1, kDt);
+        }
         Find("Screens/LoseScreen/RefusalPopup")->SetActive(false);
         ASSERT_TRUE(Tap("Screens/LoseScreen/ResurrectButton", kDt));
         if (c.allowed) {
@@ -317,6 +364,10 @@ TEST_F(WhaleSurvival, WithoutFiveGoldOrFiveExperienceTheResurrectionIsRefused) {
             EXPECT_EQ(Get<engine::Text>("Screens/LoseScreen/RefusalPopup")->text,
                       PlayerController::kRessurectionRefusalText);
             EXPECT_EQ(StaticData::GoldCurrent, c.gold) << "nothing was charged";
+            // The lose screen's restart, for the next case.
+            ASSERT_TRUE(Tap("Screens/LoseScreen/RestartButton", kDt));
+            Step(2, kDt);
+            ASSERT_NO_FATAL_FAILURE(TakeTheNewScene());
         }
     }
 }

@@ -69,6 +69,16 @@ protected:
     void StepSecs(float seconds, float dt = kDt) { StepSeconds(seconds, dt); }
 
     bool LoseScreenShown() const { return Find("Screens/LoseScreen")->activeSelf(); }
+    // After a scene load (the lose screen's restart): the new scene's whale and stats, with the
+    // ad service answering again.
+    void TakeTheNewScene() {
+        ads->ReportInitialized();
+        Step(1, kDt);
+        whale = PlayerController::Instance();
+        ASSERT_NE(whale, nullptr);
+        stats = whale->Stats();
+        ASSERT_NE(stats, nullptr);
+    }
     int Interstitials() const { return ads->Count("ShowInterstitial"); }
 
     ScriptedAdSdk* ads = nullptr;
