@@ -241,6 +241,11 @@ engine::Result<void> RunScreenshot(const ClientOptions& options) {
     const Picture picture = client.value()->RenderOffscreen(options.width, options.height);
     if (auto written = Screenshot::WritePng(options.screenshot_file, picture); !written)
         return written;
+    if (!options.dump_state_file.empty()) {
+        const std::string text = engine::HeadlessRunner::DumpState().dump(2) + "\n";
+        if (auto w = engine::WriteFileAtomically(options.dump_state_file, text); !w)
+            return engine::Error{"cannot write the state dump: " + w.error()};
+    }
     if (!options.quiet) {
         engine::Log::Info("pelagic: {} frames of scene \"{}\" drawn to {} ({}x{})", options.frames,
                           options.scene, options.screenshot_file, options.width, options.height);

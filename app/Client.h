@@ -27,6 +27,7 @@ struct ClientOptions {
     int height = 720;
     bool fullscreen = false;
     std::string screenshot_file;
+    std::string dump_state_file;  // screenshots: the state after the last frame, as JSON
     bool quiet = false;
 };
 

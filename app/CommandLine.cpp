@@ -9,6 +9,7 @@ const char* Usage() {
            "               [--script FILE] [--dump-state FILE] [--data-dir DIR] [--assets DIR]\n"
            "               [--dev] [--window WxH] [--fullscreen] [--screenshot FILE.png] "
            "[--quiet]\n"
+           "               [--no-ads]\n"
            "       pelagic check-content [--assets DIR]\n"
            "       pelagic save-dump FILE\n"
            "       pelagic save-write JSON FILE   (JSON: the text itself or a file holding it)\n";
@@ -106,6 +107,8 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
         } else if (a == "--dev") {
             cl.dev = true;
             cl.dev_set = true;
+        } else if (a == "--no-ads") {
+            cl.no_ads = true;
         } else if (a == "--quiet") {
             cl.headless.quiet = true;
         } else if (a == "--screenshot") {

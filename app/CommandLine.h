@@ -19,6 +19,7 @@ struct CommandLine {
     int window_width = 1280;
     int window_height = 720;
     bool fullscreen = false;
+    bool no_ads = false;          // --no-ads: no house ads for this run
     std::string screenshot_file;  // --screenshot: render offscreen after --frames, write a PNG
     bool scene_set = false;
     // save-dump FILE / save-write JSON FILE

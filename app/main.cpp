@@ -10,6 +10,7 @@
 #include "engine/scene/Asset.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneLoader.h"
+#include "monetisation/LocalAdService.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
         engine::Assets::SetRoot(cl.assets_dir);
     if (cl.dev_set)
         engine::DevBuild::SetDevelopment(cl.dev);
+    if (cl.no_ads)
+        pelagic::LocalAdService::switchedOff = true;
     if (auto layers = engine::Layers::Reload(); !layers) {
         std::fprintf(stderr, "pelagic: %s\n", layers.error().c_str());
         return 1;
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
         client.height = cl.window_height;
         client.fullscreen = cl.fullscreen;
         client.screenshot_file = cl.screenshot_file;
+        client.dump_state_file = cl.headless.dump_state_file;
         client.quiet = cl.headless.quiet;
         if (!client.screenshot_file.empty()) {
             if (auto r = pelagic_app::RunScreenshot(client); !r) {
@@ -77,8 +81,11 @@ int main(int argc, char** argv) {
             engine::Log::Error("{}", played.error());
             return 1;
         }
-        std::printf("pelagic: no display to open a window on (%s); playing headless instead\n",
-                    played.error().c_str());
+        // On the run's own stream and at once, so it comes before what the run prints.
+        std::fprintf(stderr,
+                     "pelagic: no display to open a window on (%s); playing headless instead\n",
+                     played.error().c_str());
+        std::fflush(stderr);
     }
     // ---- end of window client ------------------------------------------------------------------
     engine::HeadlessRunner runner(cl.headless);
