@@ -2,7 +2,7 @@
 
 #include "core/StaticData.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/Sea.h"
 #include "creatures/NPCBehaviour.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Transform.h"

@@ -10,7 +10,7 @@
 #include "creatures/AnimationEventRef.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Color.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"

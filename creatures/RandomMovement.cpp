@@ -1,8 +1,8 @@
 #include "creatures/RandomMovement.h"
 
 #include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Random.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Transform.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/IWhale.h"
 #include "core/MonoPull.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 

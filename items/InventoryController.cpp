@@ -6,9 +6,9 @@
 
 #include "core/Sea.h"
 #include "engine/math/Color.h"
+#include "engine/math/Random.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Transform.h"

@@ -1,8 +1,8 @@
 #include "items/ResourceManager.h"
 
 #include "core/Sea.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "items/InventoryController.h"

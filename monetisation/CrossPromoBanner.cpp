@@ -6,11 +6,11 @@
 #include <cctype>
 #include <utility>
 
+#include "engine/math/Random.h"
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/DevBuild.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Random.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Reflection.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/math/Random.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Random.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/runner/ScriptHooks.h"
 #include "engine/scene/Reflection.h"

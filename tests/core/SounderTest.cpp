@@ -4,7 +4,7 @@
 #include "core/StaticData.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 #include "tests/testkit/GameTest.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
+#include "engine/math/Random.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Random.h"
 #include "engine/time/FrameLoop.h"
 #include "tests/testkit/UiTestHelpers.h"
 

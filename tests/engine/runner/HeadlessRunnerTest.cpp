@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 #include "engine/runner/HeadlessRunner.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Reflection.h"

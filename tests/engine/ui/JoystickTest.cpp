@@ -2,8 +2,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
-#include "engine/input/Joystick.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/testkit/GameTest.h"
 #include "tests/testkit/UiTestHelpers.h"

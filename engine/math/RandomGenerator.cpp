@@ -1,4 +1,4 @@
-#include "engine/platform/RandomGenerator.h"
+#include "engine/math/RandomGenerator.h"
 
 #include <algorithm>
 #include <cmath>

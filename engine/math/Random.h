@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/platform/RandomGenerator.h"
+#include "engine/math/RandomGenerator.h"
 
 namespace engine {
 

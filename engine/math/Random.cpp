@@ -1,4 +1,4 @@
-#include "engine/platform/Random.h"
+#include "engine/math/Random.h"
 
 namespace engine {
 
