@@ -12,6 +12,7 @@
 #include "app/Font.h"
 #include "app/ProceduralMesh.h"
 #include "app/QuadBatch.h"
+#include "app/SeaEffects.h"
 #include "app/Shaders.h"
 #include "app/TerrainMesh.h"
 #include "app/TextureCache.h"
@@ -127,6 +128,13 @@ struct Renderer::View {
     Color under_fog = kUnderwaterFog;
     float under_density = kUnderwaterFogDensity;
     glm::vec3 ambient{0}, sun_dir{0, -1, 0}, sun_color{0};
+    // Where the sun stands even while its light is off (night), and whether there is one.
+    glm::vec3 sun_forward{0, -1, 0};
+    bool sun_known = false;
+    float daylight = 0;  // 0..1, the sun light's strength
+    // The sky's colours as drawn (times its tint), mirrored by the sea.
+    glm::vec3 sky_top{0}, sky_horizon{0};
+    float reflection = 0, foam = 0;  // the sea material's share of mirrored sky, crest foam
 };
 
 engine::Result<std::unique_ptr<Renderer>> Renderer::Create() {
@@ -168,6 +176,7 @@ engine::Result<void> Renderer::Init() {
     bold_font_ = std::move(bold.value());
     textures_ = std::make_unique<TextureCache>();
     ui_ = std::make_unique<UiRenderer>(*quads_, *textures_, *font_, *bold_font_);
+    sea_ = std::make_unique<SeaEffects>();
     glGenVertexArrays(1, &empty_vao_);
 
     // The sea grid: (kWaterGrid + 1)^2 points over -1..1.
@@ -206,6 +215,7 @@ engine::Result<void> Renderer::Init() {
 }
 
 Renderer::~Renderer() {
+    sea_.reset();
     auto release = [](GpuMesh& m) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
@@ -356,13 +366,29 @@ Renderer::View Renderer::MakeView(int width, int height) {
             v.underside = m.GetColor("_Underside", kUnderside);
             v.under_fog = m.GetColor("_FogColor", kUnderwaterFog);
             v.under_density = m.GetFloat("_FogDensity", kUnderwaterFogDensity);
+            v.reflection = std::clamp(m.GetFloat("_Reflection", 0.0f), 0.0f, 1.0f);
+            v.foam = std::clamp(m.GetFloat("_Foam", 0.0f), 0.0f, 1.0f);
         }
     }
     const Color ambient = engine::RenderSettings::ambientLight;
     v.ambient = Rgb(ambient) * engine::RenderSettings::ambientIntensity;
-    if (const engine::Light* sun = engine::Light::sun()) {
+    if (engine::Light* sun = engine::Light::sun()) {
         v.sun_dir = engine::ToGlm(sun->transform()->forward());
         v.sun_color = Rgb(sun->color) * sun->intensity;
+        sun_ = engine::Handle<engine::Light>(sun);
+    }
+    if (const engine::Light* known = sun_.get();
+        known != nullptr && known->lightType == engine::LightType::Directional) {
+        v.sun_forward = glm::normalize(engine::ToGlm(known->transform()->forward()));
+        v.sun_known = true;
+    }
+    v.daylight = std::clamp(glm::dot(v.sun_color, glm::vec3(0.3f, 0.5f, 0.2f)), 0.0f, 1.0f);
+    if (const engine::Material* sky = engine::RenderSettings::skybox) {
+        const glm::vec3 tint = Rgb(sky->GetColor("_Tint", Color::white));
+        v.sky_top = Rgb(sky->GetColor("_SkyTop", Color(0.24f, 0.49f, 0.85f, 1))) * tint;
+        v.sky_horizon = Rgb(sky->GetColor("_SkyHorizon", Color(0.75f, 0.86f, 0.95f, 1))) * tint;
+    } else if (v.camera != nullptr) {
+        v.sky_top = v.sky_horizon = Rgb(v.camera->backgroundColor);
     }
     return v;
 }
@@ -399,6 +425,7 @@ void Renderer::SetLighting(GlProgram& p, const View& v) {
     glUniform4f(p.Uniform("u_water"), v.water != nullptr ? 1.0f : 0.0f, v.water_y,
                 v.underwater ? 1.0f : 0.0f, 0);
     glUniform3fv(p.Uniform("u_deep_color"), 1, glm::value_ptr(Rgb(v.deep)));
+    glUniform1f(p.Uniform("u_time"), engine::Time::time);
 }
 
 void Renderer::DrawSky(const View& v) {
@@ -430,6 +457,9 @@ void Renderer::DrawSky(const View& v) {
     glUniform3fv(sky_program_.Uniform("u_tint"), 1, glm::value_ptr(Rgb(tint)));
     glUniform3fv(sky_program_.Uniform("u_sun_dir"), 1, glm::value_ptr(v.sun_dir));
     glUniform3fv(sky_program_.Uniform("u_sun_color"), 1, glm::value_ptr(v.sun_color));
+    glUniform4f(sky_program_.Uniform("u_sun_forward"), v.sun_forward.x, v.sun_forward.y,
+                v.sun_forward.z, v.sun_known ? 1.0f : 0.0f);
+    glUniform1f(sky_program_.Uniform("u_time"), engine::Time::time);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glBindVertexArray(empty_vao_);
@@ -574,6 +604,9 @@ void Renderer::DrawWater(const View& v) {
                 v.shallow.a);
     glUniform4f(water_program_.Uniform("u_underside"), v.underside.r, v.underside.g, v.underside.b,
                 v.underside.a);
+    glUniform3fv(water_program_.Uniform("u_sky_top"), 1, glm::value_ptr(v.sky_top));
+    glUniform3fv(water_program_.Uniform("u_sky_horizon"), 1, glm::value_ptr(v.sky_horizon));
+    glUniform2f(water_program_.Uniform("u_mirror"), v.reflection, v.foam);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -583,6 +616,23 @@ void Renderer::DrawWater(const View& v) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     stats_.triangles += water_grid_.indices / 3;
+}
+
+void Renderer::DrawUnderwater(const View& v) {
+    SeaEffects::Scene s;
+    s.view = v.view;
+    s.view_proj = v.view_proj;
+    s.eye = v.eye;
+    s.water_y = v.water_y;
+    s.sun_forward = v.sun_forward;
+    s.daylight = v.daylight;
+    s.time = engine::Time::time;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDepthMask(GL_FALSE);
+    stats_.triangles += sea_->Draw(*quads_, s) * 2;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void Renderer::DrawWorldQuads(const View& v) {
@@ -774,6 +824,8 @@ void Renderer::Draw(int width, int height, GLuint target) {
     DrawMeshes(v, MeshPass::BeyondSurface);
     DrawWater(v);
     DrawMeshes(v, MeshPass::NearSide);
+    if (v.water != nullptr && v.underwater)
+        DrawUnderwater(v);
     DrawWorldQuads(v);
 
     if (effects) {

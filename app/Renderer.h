@@ -24,12 +24,14 @@
 #include "app/TerrainMesh.h"
 #include "engine/physics/HeightfieldCollider.h"
 #include "engine/platform/Result.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace pelagic_app {
 
 class Font;
 class QuadBatch;
+class SeaEffects;
 class TextureCache;
 struct MeshVertex;
 class UiRenderer;
@@ -83,6 +85,8 @@ private:
     void DrawMeshes(const View& v, MeshPass pass);
     void DrawTerrain(const View& v);
     void DrawWater(const View& v);
+    // Sun shafts and drifting motes, seen from under the surface.
+    void DrawUnderwater(const View& v);
     void DrawWorldQuads(const View& v);
     bool HasEffects(const View& v) const;
     // Runs the main camera's screen effects over the world's picture; returns the result.
@@ -97,6 +101,10 @@ private:
     std::unique_ptr<Font> font_;
     std::unique_ptr<Font> bold_font_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<SeaEffects> sea_;
+    // The sun last seen shining: at night the day's light is switched off, and the moon stands
+    // opposite where it points.
+    engine::Handle<engine::Light> sun_;
     std::unordered_map<int, GpuMesh> meshes_;
     // Heightfield meshes by collider, rebuilt when the samples' shape or scale changes.
     struct TerrainEntry {

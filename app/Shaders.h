@@ -17,6 +17,14 @@ namespace pelagic_app::shaders {
     "uniform vec3 u_fog_color;\n"                                                                \
     "uniform vec4 u_water;\n" /* has water, surface y, camera below, unused */                   \
     "uniform vec3 u_deep_color;\n"                                                               \
+    "uniform float u_time;\n"                                                                    \
+    /* Bright threads of sunlight the waves focus on whatever lies under the surface. */        \
+    "float Caustic(vec3 world) {\n"                                                              \
+    "    vec2 p = world.xz * 0.45;\n"                                                            \
+    "    float a = sin(p.x + u_time * 0.9 + sin(p.y * 0.8 + u_time * 0.6) * 1.7);\n"              \
+    "    float b = sin(p.y * 1.1 - u_time * 0.7 + sin(p.x * 0.9 - u_time * 0.5) * 1.7);\n"        \
+    "    return pow(1.0 - abs(a), 6.0) + pow(1.0 - abs(b), 6.0);\n"                               \
+    "}\n"                                                                                        \
     "vec3 FlatNormal(vec3 world) {\n"                                                            \
     "    vec3 c = cross(dFdx(world), dFdy(world));\n"                                            \
     "    if (dot(c, c) < 1e-20) return vec3(0.0, 1.0, 0.0);\n"                                   \
@@ -25,6 +33,10 @@ namespace pelagic_app::shaders {
     "}\n"                                                                                        \
     "vec3 Light(vec3 world, vec3 n) {\n"                                                         \
     "    vec3 light = u_ambient + u_sun_color * max(dot(n, -u_sun_dir), 0.0);\n"                 \
+    "    if (u_water.x > 0.5 && world.y < u_water.y) {\n"                                          \
+    "        float depth = u_water.y - world.y;\n"                                                \
+    "        light += u_sun_color * Caustic(world) * max(n.y, 0.0) * 0.35 * exp(-depth * 0.05);\n" \
+    "    }\n"                                                                                    \
     "    for (int i = 0; i < u_point_count; ++i) {\n"                                            \
     "        vec3 d = u_point_pos[i].xyz - world;\n"                                             \
     "        float r = max(u_point_pos[i].w, 0.001);\n"                                          \
@@ -140,45 +152,71 @@ uniform float u_radius;
 uniform float u_time;
 uniform mat4 u_view_proj;
 out vec3 v_world;
+out float v_crest;  // 0 in the troughs .. 1 on the highest crests
+// A long swell and two shorter wave trains crossing it.
 float Wave(vec2 p) {
-    return 0.22 * sin(dot(p, vec2(0.21, 0.13)) + u_time * 1.1) +
-           0.14 * sin(dot(p, vec2(-0.17, 0.31)) + u_time * 1.7) +
-           0.07 * sin(dot(p, vec2(0.52, -0.41)) + u_time * 2.3);
+    return 0.34 * sin(dot(p, vec2(0.16, 0.1)) + u_time * 0.9) +
+           0.16 * sin(dot(p, vec2(-0.19, 0.33)) + u_time * 1.6) +
+           0.08 * sin(dot(p, vec2(0.55, -0.43)) + u_time * 2.4);
 }
 void main() {
     // Cells grow toward the rim so the grid reaches the far plane with detail near the eye.
     vec2 g = a_grid * (0.25 + 0.75 * dot(a_grid, a_grid));
     vec2 xz = u_center.xz + g * u_radius;
     float fade = clamp(1.0 - length(g) * 0.9, 0.0, 1.0);
-    vec3 world = vec3(xz.x, u_center.y + Wave(xz) * fade, xz.y);
+    float h = Wave(xz);
+    vec3 world = vec3(xz.x, u_center.y + h * fade, xz.y);
     v_world = world;
+    v_crest = clamp(h / 0.58 * 0.5 + 0.5, 0.0, 1.0) * fade;
     gl_Position = u_view_proj * vec4(world, 1.0);
 }
 )";
 
 inline constexpr const char* kWaterFragment = "#version 330 core\n" PELAGIC_LIGHTING R"(
 in vec3 v_world;
+in float v_crest;
 uniform vec4 u_shallow;   // seen from above, alpha the surface's opacity
 uniform vec4 u_underside; // seen from below
+uniform vec3 u_sky_top;
+uniform vec3 u_sky_horizon;
+uniform vec2 u_mirror;    // share of the sky mirrored at grazing angles, foam on the crests
 out vec4 o_color;
+// Small ripples riding the waves: their slope, which tilts the facet's normal near the eye.
+vec2 Ripple(vec2 p) {
+    float a = cos(dot(p, vec2(1.3, 0.7)) + u_time * 3.1);
+    float b = cos(dot(p, vec2(-0.6, 1.7)) + u_time * 2.3);
+    return vec2(1.3, 0.7) * a * 0.09 + vec2(-0.6, 1.7) * b * 0.07;
+}
 void main() {
     // Far off the facets get too thin for their slopes to mean anything: flatten them out.
     // Facets keep part of their tilt (the low-poly look) near the eye and flatten with distance,
     // where thin slivers facing the eye would read as dark specks.
-    float far_off = 0.3 + 0.7 * smoothstep(20.0, 150.0, length(u_eye - v_world));
+    float distance = length(u_eye - v_world);
+    float far_off = 0.3 + 0.7 * smoothstep(20.0, 150.0, distance);
     vec3 n = FlatNormal(v_world);
     n = normalize(mix(n, vec3(0.0, u_water.z < 0.5 ? 1.0 : -1.0, 0.0), far_off));
+    vec2 r = Ripple(v_world.xz) * (1.0 - smoothstep(10.0, 80.0, distance));
+    n = normalize(n + vec3(r.x, 0.0, r.y));
     vec3 to_eye = normalize(u_eye - v_world);
     if (u_water.z < 0.5) {
         float facing = clamp(dot(n, to_eye), 0.0, 1.0);
         vec3 c = mix(u_shallow.rgb, u_deep_color, facing * 0.6) * Light(v_world, n);
+        float fresnel = pow(1.0 - facing, 4.0);
+        vec3 bounce = reflect(-to_eye, n);
+        vec3 sky = mix(u_sky_horizon, u_sky_top, clamp(bounce.y * 1.5, 0.0, 1.0));
+        c = mix(c, sky, fresnel * u_mirror.x);
+        c = mix(c, vec3(0.92, 0.96, 1.0) * (u_ambient + u_sun_color * 0.6),
+                smoothstep(0.78, 0.97, v_crest) * u_mirror.y);
         vec3 h = normalize(to_eye - u_sun_dir);
         c += u_sun_color * pow(max(dot(n, h), 0.0), 60.0) * 0.6;
         // Clear looking down, a mirror at grazing angles.
-        o_color = vec4(Fog(c, v_world), mix(u_shallow.a, 1.0, pow(1.0 - facing, 4.0)));
+        o_color = vec4(Fog(c, v_world), mix(u_shallow.a, 1.0, fresnel));
     } else {
+        // From below: the sky shows through a bright window overhead and the ripples shimmer.
         float up = clamp(-to_eye.y, 0.0, 1.0);
         vec3 c = u_underside.rgb * (u_ambient + u_sun_color * (0.4 + 0.6 * up));
+        c *= 0.9 + 0.25 * (r.x + r.y) * 4.0;
+        c += u_sky_top * smoothstep(0.72, 0.9, up) * u_mirror.x;
         o_color = vec4(Fog(c, v_world), u_underside.a);
     }
 }
@@ -204,7 +242,12 @@ uniform vec3 u_ground;
 uniform vec3 u_tint;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
+uniform vec4 u_sun_forward;  // where the sun shines even while its light is off; w: there is one
+uniform float u_time;
 out vec4 o_color;
+float Hash(vec3 p) {
+    return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453);
+}
 void main() {
     vec4 far = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - u_eye);
@@ -212,7 +255,35 @@ void main() {
                           : mix(u_horizon, u_ground, clamp(-dir.y * 4.0, 0.0, 1.0));
     float sun = max(dot(dir, -u_sun_dir), 0.0);
     c += u_sun_color * (pow(sun, 900.0) * 2.0 + pow(sun, 12.0) * 0.12);
-    o_color = vec4(c * u_tint, 1.0);
+    c *= u_tint;
+    float above = smoothstep(-0.01, 0.02, dir.y);
+    if (u_sun_forward.w > 0.5 && above > 0.0) {
+        // The sun's disc, warmer near the horizon, and the moon opposite it with a faint halo.
+        vec3 to_sun = -u_sun_forward.xyz;
+        float s = dot(dir, to_sun);
+        vec3 sun_paint = mix(vec3(1.0, 0.55, 0.25), vec3(1.0, 0.97, 0.85),
+                             smoothstep(0.0, 0.35, to_sun.y));
+        c = mix(c, sun_paint, smoothstep(0.9993, 0.9996, s) * above);
+        float m = dot(dir, -to_sun);
+        float disc = smoothstep(0.9990, 0.9993, m);
+        // Seen lit from the sun's side: the far side of the disc a shade darker.
+        float lit = 0.75 + 0.25 * dot(normalize(dir - (-to_sun)), to_sun) * disc;
+        c += vec3(0.25, 0.27, 0.3) * pow(max(m, 0.0), 300.0) * above;
+        c = mix(c, vec3(0.9, 0.92, 0.98) * lit, disc * above);
+    }
+    // Stars come out where the sky is dark.
+    float night = smoothstep(0.12, 0.03, dot(u_top * u_tint, vec3(0.3, 0.5, 0.2)));
+    if (night > 0.0 && dir.y > 0.0) {
+        vec3 q = dir * 180.0;
+        vec3 cell = floor(q);
+        float h = Hash(cell);
+        if (h > 0.975) {
+            float d = length(fract(q) - 0.5);
+            float twinkle = 0.6 + 0.4 * sin(u_time * (1.0 + h * 3.0) + h * 60.0);
+            c += vec3(0.9, 0.92, 1.0) * smoothstep(0.35, 0.05, d) * twinkle * night * above;
+        }
+    }
+    o_color = vec4(c, 1.0);
 }
 )";
 

@@ -10,6 +10,7 @@
 #include "app/Renderer.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MotionBlur.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenBlur.h"
@@ -325,6 +326,28 @@ TEST_F(ClientRenderTest, WorldTextReadsLookingAlongItsForwardAndMirrorsFromBehin
             Count(p, stem_side, 0, stem_side + third + 1, kHeight, {255, 255, 255}, 100),
             2 * Count(p, other_side, 0, other_side + third + 1, kHeight, {255, 255, 255}, 100));
     }
+}
+
+TEST_F(ClientRenderSceneTest, SunAndMoonStandWhereTheSunLightPointsAndTheMoonShowsAtNight) {
+    // The sun light shines back toward the camera from 11 degrees over the horizon ahead: its
+    // disc is there. Turned round and switched off, as the night does, the moon stands ahead.
+    LoadTestScene(2.0f, R"(,
+      {"name": "Sun", "transform": {"rotation": [11.31, 180, 0]},
+       "components": [{"type": "Light", "lightType": "Directional", "intensity": 0.2}]})");
+    const int x = kWidth / 2, y = 59;  // 11.3 degrees up, in the middle
+    const Picture day = Render();
+    const uint8_t* sun = day.At(x, y);
+    EXPECT_GT(sun[0], 230) << "the sun's disc";
+    EXPECT_LT(sun[2] + 40, sun[0]) << "warm, low over the sea";
+    EXPECT_TRUE(PixelNear(day, x, y - 20, {102, 26, 26}, 12)) << "the sky above it";
+
+    Find("Sun")->transform()->SetLocalEulerAngles(engine::Vector3(-11.31f, 0, 0));
+    Find("Sun")->GetComponent<engine::Light>()->SetEnabled(false);
+    const Picture night = Render();
+    const uint8_t* moon = night.At(x, y);
+    EXPECT_GT(moon[2], 170) << "the moon's disc";
+    EXPECT_GE(moon[2] + 10, moon[0]) << "pale and cool";
+    EXPECT_TRUE(PixelNear(night, x, y - 20, {102, 26, 26}, 12)) << "the sky above it";
 }
 
 TEST_F(ClientRenderSceneTest, SameSceneSamePicture) {
