@@ -16,8 +16,14 @@ namespace engine {
 
 class Collider;
 
+enum class ContactEventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+
 class Physics {
 public:
+    // Told of every trigger and collision event as it reaches one side's object, in delivery
+    // order, before that object's components hear it. For logs and tools; unset in play.
+    static inline void (*contactTrace)(ContactEventKind kind, const Collider* self,
+                                       const Collider* other) = nullptr;
     // Acceleration of every body that uses gravity, units/s²; read at each step.
     static inline Vector3 gravity{0.0f, -9.81f, 0.0f};
     // Whether ray casts and overlap queries report trigger colliders.

@@ -1023,6 +1023,16 @@ void PhysicsWorld::DeliverSide(const PendingEvent& event, const Handle<Collider>
     if (Rigidbody* rb = AttachedBody(me); rb != nullptr && rb->gameObject() != me->gameObject()) {
         recipients[1] = Handle<GameObject>(rb->gameObject());
     }
+    if (Physics::contactTrace != nullptr) {
+        if (Collider* them = other.get()) {
+            const ContactEventKind kind =
+                event.kind == PairKind::Collision ? ContactEventKind::CollisionEnter
+                : event.type == EventType::Enter  ? ContactEventKind::TriggerEnter
+                : event.type == EventType::Stay   ? ContactEventKind::TriggerStay
+                                                  : ContactEventKind::TriggerExit;
+            Physics::contactTrace(kind, me, them);
+        }
+    }
     for (const Handle<GameObject>& recipient : recipients) {
         if (!recipient.id())
             continue;
