@@ -126,6 +126,25 @@ public:
     }
 };
 
+// Two standalone colliders that have not moved since the last step touch exactly as they did:
+// their pair keeps the contacts it has (a trigger lying on the sea floor would otherwise run a
+// convex-against-triangles test every step for nothing).
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+    if (pair.m_algorithm != nullptr) {
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const WorldEntry* e0 = EntryOf(o0);
+        const WorldEntry* e1 = EntryOf(o1);
+        if (e0 != nullptr && e1 != nullptr && !e0->is_body && !e1->is_body) {
+            const uint64_t step = PhysicsWorld::Get().stepsDone();
+            if (e0->placed_for != step && e1->placed_for != step)
+                return;
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 int LayerOf(const ColliderSlot* s) {
     return s->collider->gameObject()->layer;
 }
@@ -146,6 +165,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
+    dispatcher_->setNearCallback(&NearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     // A collider moved by game code grows its broadphase box ahead of its motion by half its own
     // size, so a creature swimming steadily re-files itself in the tree every few dozen steps
@@ -448,6 +468,7 @@ void PhysicsWorld::RemoveStandaloneFromWorld(ColliderSlot* s) {
 void PhysicsWorld::PlaceStandalone(ColliderSlot* s, const Vector3& pos, const Quaternion& rot) {
     s->pushed_pos = pos;
     s->pushed_rot = rot;
+    s->placed_for = steps_done_;
     const btTransform pose = Pose(pos + rot * s->offset, rot);
     s->object->setWorldTransform(pose);
     s->object->setInterpolationWorldTransform(pose);
@@ -810,7 +831,8 @@ void PhysicsWorld::Step(float dt) {
     SyncWorldSettings(dt);
     // A step of no time leaves Bullet's bounds as they are.
     SyncTransforms(!btFuzzyZero(dt));
-    world_->stepSimulation(dt, 0, dt);
+    if (world_->stepSimulation(dt, 0, dt) > 0)  // a step of no time tests no pair
+        ++steps_done_;
     WriteBack();
     GatherPairs();
     Deliver(events_, collisions_);

@@ -47,6 +47,10 @@ struct WorldEntry {
     // Colliders of one owner never pair: a body's object for its colliders, else the collider's
     // own object.
     uint64_t owner = 0;
+    // Standalone colliders: the step that will see them at their latest pose (the world's step
+    // count when they were last placed). A pair of standalone colliders that neither has been
+    // placed for the coming step keeps its contacts from the last one.
+    uint64_t placed_for = 0;
 };
 
 struct BodySlot;
@@ -160,6 +164,7 @@ public:
 
     size_t pairCount() const { return pairs_.size(); }
     btDiscreteDynamicsWorld& world() { return *world_; }
+    uint64_t stepsDone() const { return steps_done_; }
 
 private:
     PhysicsWorld();
@@ -201,6 +206,7 @@ private:
     std::vector<BodySlot*> bodies_;
     std::vector<PairState> pairs_;  // sorted by key
     uint32_t next_serial_ = 1;
+    uint64_t steps_done_ = 0;
     Vector3 applied_gravity_;
     uint64_t applied_matrix_revision_ = 0;
     float last_dt_ = 0.02f;

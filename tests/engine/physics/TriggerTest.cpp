@@ -10,6 +10,7 @@
 #include "engine/scene/Asset.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "tests/engine/physics/PhysicsProbes.h"
 
 namespace engine::testing {
@@ -82,6 +83,47 @@ TEST_F(Triggers, TakingTheTriggerOutOfPlaySendsTheExit) {
         EXPECT_EQ(TakeLog(), c.expected);
         Steps(2);
         EXPECT_EQ(TakeLog(), Log{});
+    }
+}
+
+// A trigger resting in the wall keeps reporting its stay while neither moves; however either is
+// then moved just clear (0.01 apart, still close enough for the broad phase to keep the pair),
+// in a frame, synced into the world before the step or while the game is paused, the next step
+// sees them apart.
+TEST_F(Triggers, RestingPairStaysUntilEitherMovesHoweverTheMoveArrives) {
+    struct Case {
+        const char* name;
+        std::function<void()> move_out;
+    };
+    const Case cases[] = {
+        {"moved in a frame", [this] { MoveProbe(1.51f); }},
+        {"moved and synced",
+         [this] {
+             MoveProbe(1.51f);
+             Physics::SyncTransforms();
+         }},
+        {"moved while paused",
+         [this] {
+             Time::timeScale = 0.0f;
+             MoveProbe(1.51f);
+             Steps(2);
+             Time::timeScale = 1.0f;
+         }},
+        {"the wall moved away",
+         [this] { Find("Wall")->transform()->localPosition = Vector3(-1.51f, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene::Get().Clear();
+        LoadScene(kWallAndProbe);
+        MoveProbe(0.0f);
+        Steps(1);
+        TakeLog();
+        Steps(3);
+        EXPECT_EQ(TakeLog().size(), 6u);  // a stay on each side, each step
+        c.move_out();
+        Steps(1);
+        EXPECT_EQ(TakeLog(), (Log{"Wall:Exit:Probe", "Probe:Exit:Wall"}));
     }
 }
 
