@@ -14,12 +14,12 @@
 
 #include "creatures/BotController.h"
 #include "creatures/NPCBehaviour.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Random.h"
 #include "engine/runner/HeadlessRunner.h"
 #include "engine/runner/ScriptHooks.h"
 #include "engine/scene/GameObject.h"
