@@ -85,8 +85,16 @@ void BotController::Init() {
     }
 }
 
+void BotController::Start() {
+    if (period_ >= 0.0f && respawn_cd != period_) {
+        PEL_STOP_ROUTINE(cr_SpawnCD);
+        PEL_START_ROUTINE(cr_SpawnCD);
+    }
+}
+
 engine::Routine BotController::cr_SpawnCD() {
-    const float period = respawn_cd;
+    const float period = respawn_cd;  // read once: later changes wait for the next start
+    period_ = period;
     co_await engine::WaitForSeconds{period};
     while (true) {
         Cull();

@@ -92,11 +92,16 @@ public:
     void Spawn();
 
 private:
+    // A period set between Init and the first frame (a test or a bench tuning the scene's
+    // population) still applies: the population routine starts again with it.
+    void Start() override;
     engine::Routine cr_SpawnCD();
     void Cull();
     // Index into objects_spawned of the node holding `obj`, or -1.
     int FindSpawned(const engine::GameObject* obj) const;
     void TakeBack(size_t index);
+
+    float period_ = -1.0f;  // s, the respawn_cd the running population routine read
 };
 
 }  // namespace pelagic

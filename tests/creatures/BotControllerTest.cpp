@@ -85,6 +85,23 @@ TEST_F(BotControllerTest, SpawnPointsLieInTheRingOverDeepKnownSea) {
     }
 }
 
+// The scene's period is read when the population routine starts: one set after the controller
+// was initialised but before the first frame is the one it runs with; one set later waits for
+// the next start.
+TEST_F(BotControllerTest, APeriodSetBeforeTheFirstFrameIsTheOneThatRuns) {
+    CreatureSceneOptions o;
+    o.spawner_fields = R"("max_objects": 20, "respawn_cd": 100)";
+    LoadScene(CreatureScene(o));
+    bots = BotController::Instance.get();
+    ASSERT_NE(bots, nullptr);
+    bots->respawn_cd = 0.1f;
+    StepSeconds(1.05f, kDt);
+    EXPECT_EQ(Listed(), 10u) << "a pass every 0.1 s from the first frame";
+    bots->respawn_cd = 100.0f;
+    StepSeconds(1.0f, kDt);
+    EXPECT_EQ(Listed(), 20u) << "a change during play waits for the next start";
+}
+
 TEST_F(BotControllerTest, AFullListSpawnsOnlyWhatCullingFreed) {
     BotController* c = Load(R"("max_objects": 2, "respawn_cd": 1)");
     Passes(3);
