@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build bootstrap asan-test bench check-content format clean
+.PHONY: play test build bootstrap asan-test bench bench-table check-content format clean
 
 play: build
 	./$(BUILD_DIR)/app/pelagic $(ARGS)
@@ -24,6 +24,10 @@ asan-test:
 
 bench: build
 	tools/run-benchmarks.sh $(BUILD_DIR)
+
+# Crowds of creatures: Pelagic's frame, its bare twin and the Godot 3 peer, three rounds.
+bench-table: build
+	python3 tools/bench_table.py $(BUILD_DIR)
 
 check-content: build
 	./$(BUILD_DIR)/app/pelagic check-content
