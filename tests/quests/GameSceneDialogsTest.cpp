@@ -3,6 +3,8 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "items/InventoryController.h"
 #include "quests/DialogController.h"
@@ -49,14 +51,37 @@ TEST_F(GameSceneDialogsTest, CharactersTalkThroughTheSceneWindow) {
         EXPECT_TRUE(go->tag == "misGiver" || go->tag == "neutral");
         EXPECT_NE(go->GetComponent<NPC>(), nullptr);
     }
+    // Everyone the whale talks to has a face of its own in the window.
+    for (const auto& [path, face] : {std::pair{"World/Reef Keeper", "reef_keeper"},
+                                     {"World/Drifter", "drifter"},
+                                     {"Herd/Azure", "azure"},
+                                     {"Herd/Coral", "coral"},
+                                     {"Herd/Kelp", "kelp"},
+                                     {"Herd/Pearl", "pearl"},
+                                     {"Herd/Storm", "storm"}}) {
+        SCOPED_TRACE(path);
+        const NPC* npc = Get<NPC>(path);
+        ASSERT_NE(npc, nullptr);
+        const auto loaded = engine::Sprite::Load(std::string("sprites/portraits/") + face + ".png");
+        ASSERT_TRUE(loaded.ok());
+        EXPECT_EQ(npc->avatar.get(), loaded.value());
+    }
     auto* dc = Get<DialogController>("Talk");
+    auto portrait = [](const char* name) {
+        auto loaded = engine::Sprite::Load(std::string("sprites/portraits/") + name + ".png");
+        EXPECT_TRUE(loaded.ok()) << name;
+        return loaded.ok() ? loaded.value() : nullptr;
+    };
+    auto* avatar = Get<engine::Image>("Talk/DialogWindow/Avatar");
     dc->StartDialog(Get<NPC>("World/Old Turtle"));
     ASSERT_TRUE(Find("Talk/DialogWindow")->activeSelf());
     EXPECT_EQ(Get<engine::Text>("Talk/DialogWindow/Text")->text, "Hello, old friend!");
+    EXPECT_EQ(avatar->activeSprite(), portrait("whale")) << "the whale speaks first";
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
     ASSERT_TRUE(engine::testing::Tap("Talk/DialogWindow/Next/Label"));
     EXPECT_EQ(Get<engine::Text>("Talk/DialogWindow/Text")->text,
               "My shell aches in this cold water.");
+    EXPECT_EQ(avatar->activeSprite(), portrait("old_turtle"));
     ASSERT_TRUE(engine::testing::Tap("Talk/DialogWindow/Next/Label"));
     EXPECT_FALSE(Find("Talk/DialogWindow")->activeSelf());
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
