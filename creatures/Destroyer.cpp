@@ -20,6 +20,7 @@ PEL_REGISTER_COMPONENT(Destroyer)
 void Destroyer::Reflect(engine::TypeBuilder<Destroyer>& r) {
     PEL_FIELD(r, playerRigidbody);
     PEL_FIELD(r, pushPower);
+    PEL_FIELD(r, drag);
 }
 
 void Destroyer::Start() {
@@ -55,6 +56,7 @@ void Destroyer::OnTriggerEnter(engine::Collider* other) {
         body = obj->AddComponent<engine::Rigidbody>();
     body->interpolation = engine::RigidbodyInterpolation::Interpolate;
     body->collisionDetectionMode = engine::CollisionDetectionMode::ContinuousDynamic;
+    body->drag = std::max(body->drag, drag);
     const float whale_speed = WhaleSpeed();
     const engine::Vector3 away =
         (obj->transform()->position() - transform()->position()).normalized();

@@ -23,6 +23,9 @@ public:
     engine::Handle<engine::Rigidbody> playerRigidbody;
     // Shove factor: a knocked object leaves at pushPower x the whale's speed.
     float pushPower = 2.0f;
+    // Linear drag (1/s, >= 0) the sea puts on a shoved object's body, so the shove dies away in
+    // a few units instead of carrying it off; scene-set, 0 for none.
+    float drag{};
     engine::Handle<engine::AudioSource> audioSource;  // own source, played at a paying knock
 
     static constexpr const char* kDynamicTag = "IsDynamic";

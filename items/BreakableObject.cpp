@@ -1,5 +1,6 @@
 #include "items/BreakableObject.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/Sounder.h"
@@ -16,6 +17,7 @@ PEL_REGISTER_COMPONENT(BreakableObject)
 void BreakableObject::Reflect(engine::TypeBuilder<BreakableObject>& r) {
     PEL_FIELD(r, taskKey);
     PEL_FIELD(r, destrucitonForce);
+    PEL_FIELD(r, drag);
     PEL_METHOD(r, IncrementQuestItem);
 }
 
@@ -33,6 +35,7 @@ void BreakableObject::OnTriggerEnter(engine::Collider* other) {
     blocked = true;
     body->isKinematic = false;
     body->useGravity = true;
+    body->drag = std::max(body->drag, drag);
     // Knocked away from the whale, so the crate tumbles off in the direction it was hit rather
     // than toward the world's origin. A whale right at the crate's centre pushes it upward.
     engine::Vector3 away = transform()->position() - other->transform()->position();

@@ -14,6 +14,8 @@ public:
     std::string taskKey;  // the quest-step key breaking it counts toward; scene-set
     // Size of the one impulse that knocks it away from the whale, in kg·units/s; scene-set.
     float destrucitonForce{};
+    // Linear drag (1/s, >= 0) of the loose body in the sea, so the knock dies away; scene-set.
+    float drag{};
 
     // Reports the break to the main quest line as if a food carrying taskKey had been eaten.
     void IncrementQuestItem();

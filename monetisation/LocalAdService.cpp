@@ -174,7 +174,8 @@ void LocalAdService::Show(Kind kind, const std::string& ad_unit_id) {
     }
     it->second.loaded = false;  // an ad is shown once
 
-    showing_ = Showing{kind, ad_unit_id, Now() + kRewardSeconds, false, UnscaledNow() + kShowSeconds};
+    showing_ =
+        Showing{kind, ad_unit_id, Now() + kRewardSeconds, false, UnscaledNow() + kShowSeconds};
     if (engine::Text* message = message_.get())
         message->text = kind == Kind::Interstitial ? kInterstitialMessage : kRewardedMessage;
     UpdateCountdown();

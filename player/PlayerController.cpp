@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/IEnemy.h"
 #include "core/Sea.h"
@@ -15,12 +16,15 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/DevBuild.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/runner/HeadlessRunner.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -293,6 +297,10 @@ void PlayerController::Motion(float dt) {
     if (engine::AudioSource* s = step_snd.get())
         s->mute = motion_speed == 0.0f;
     pos.y = std::clamp(pos.y + rate * dt, -100.0f, waterLevel);
+    // Diving stops on the ground instead of pressing the body into it: held down against a
+    // slope, the physics pushed the whale back out along the slope every step and slid it away.
+    if (rate < 0.0f)
+        pos.y = std::max(pos.y, GroundBelow(t->position(), -rate * dt));
     t->SetPosition(pos);
     t->Translate(Vector3::forward * (motion_speed * dt), engine::Space::Self);
     if (animator != nullptr) {
@@ -302,6 +310,27 @@ void PlayerController::Motion(float dt) {
             speed = 1.0f;
         animator->SetFloat("Speed", speed);
     }
+}
+
+float PlayerController::GroundBelow(const Vector3& at, float drop) const {
+    const auto* body = gameObject()->GetComponent<engine::CapsuleCollider>();
+    if (body == nullptr)
+        return -std::numeric_limits<float>::infinity();
+    // The lying capsule's underside, probed under its middle and under both ends, with a hand
+    // of clearance so that the ends of a body on a slope stay out of it too.
+    constexpr float kClearance = 0.1f;
+    const Vector3 scale = transform()->lossyScale();
+    const float below = body->radius * scale.y + kClearance;
+    const float half_length = std::max(0.0f, body->height * 0.5f - body->radius) * scale.z;
+    const Vector3 ahead = transform()->forward() * half_length;
+    static const int ground = engine::LayerMask::GetMask({"Default", "SeaFloor", "Island"});
+    float highest = -std::numeric_limits<float>::infinity();
+    for (const Vector3& probe : {at, at + ahead, at - ahead}) {
+        auto hit = engine::Physics::Raycast(probe, Vector3::down, below + drop, ground);
+        if (hit)
+            highest = std::max(highest, at.y + (below - hit->distance));
+    }
+    return highest;
 }
 
 // Both of the body's collision reports in one: above the water the jump is blocked and falls;

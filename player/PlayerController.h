@@ -229,6 +229,9 @@ protected:
 
 private:
     void Motion(float dt);
+    // The lowest height the whale's centre may dive to from `at` within `drop` units without its
+    // body entering the ground (sea floor, island); minus infinity over open water.
+    float GroundBelow(const engine::Vector3& at, float drop) const;
     void Rotation(float dt);
     // Grey out an action button while energy is short; free it once energy suffices and it is
     // not cooling down.

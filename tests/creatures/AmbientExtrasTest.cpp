@@ -12,6 +12,7 @@
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Light.h"
@@ -182,6 +183,41 @@ TEST_F(DestroyerGameTest, TheWhaleInTheGameKnocksAShellAndItsFirstKnockPays) {
     ASSERT_NE(body, nullptr) << "knocked";
     EXPECT_GT(body->velocity.z, 5.0f) << "shoved on ahead of the whale";
     EXPECT_EQ(g_scores, std::vector<int32_t>{5});
+}
+
+// Issue 17: knocked shells, vases and crates flew 100 to 150 units. A knock at full stick is a
+// shove: the thing goes on a few units ahead of the whale and settles.
+TEST_F(DestroyerGameTest, AKnockAtFullStickShovesAThingAFewUnitsAndItSettles) {
+    ASSERT_NO_FATAL_FAILURE(StartGameScene(0));
+    struct Case {
+        const char* name;  // the object's name in the game scene
+        bool breakable;    // a crate breaks loose through its own trigger
+    };
+    for (const Case& c :
+         {Case{"Conch", false}, Case{"Old Vase", false}, Case{"Breakable Crate", true}}) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* thing = engine::Scene::Get().FindByName(c.name, false);
+        ASSERT_NE(thing, nullptr);
+        auto* whale = pelagic::PlayerController::Instance();
+        const engine::Vector3 start = thing->transform()->position();
+        whale->transform()->SetPositionAndRotation(start - engine::Vector3(0, 0, 12),
+                                                   engine::Quaternion::identity);
+        Step(2, kDt);
+        engine::testing::SetAxis("Vertical", 1);
+        for (int i = 0; i < 200 && thing->GetComponent<engine::Rigidbody>() == nullptr; ++i)
+            Step(1, kDt);
+        ASSERT_NE(thing->GetComponent<engine::Rigidbody>(), nullptr) << "knocked";
+        engine::testing::SetAxis("Vertical", 0);
+        // Out of the way, so the whale does not push it again.
+        whale->transform()->SetPosition(start + engine::Vector3(60, 0, 0));
+        StepSeconds(8.0f, kDt);
+        engine::Vector3 moved = thing->transform()->position() - start;
+        moved.y = 0;
+        EXPECT_GT(moved.magnitude(), 0.5f) << "not shoved at all";
+        EXPECT_LT(moved.magnitude(), 12.0f) << "thrown, not shoved";
+        EXPECT_LT(thing->GetComponent<engine::Rigidbody>()->velocity.magnitude(), 1.0f)
+            << "still flying after 8 s";
+    }
 }
 
 // ---- Halo ---------------------------------------------------------------------------------------

@@ -142,8 +142,8 @@ TEST_F(LocalAdServiceTest, AGamePausedWhenTheAdCameStaysPausedWhenItCloses) {
 
 struct HouseAdsOffCase {
     const char* name;
-    bool no_ads_switch;   // --no-ads
-    int stored_setting;   // Settings.HouseAds; -1 leaves the key out
+    bool no_ads_switch;  // --no-ads
+    int stored_setting;  // Settings.HouseAds; -1 leaves the key out
 };
 
 class HouseAdsOffTest : public LocalAdServiceTest,

@@ -6,6 +6,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Layers.h"
 #include "engine/ui/Slider.h"
 #include "player/HeigthSlider.h"
 #include "tests/player/WhaleTestSupport.h"
@@ -154,6 +157,41 @@ TEST_F(WhaleMovement, DraggingTheOnScreenStickForwardSwimsAndSoundsTheSwim) {
     engine::testing::PointerUp({centre.x, centre.y + 200});
     Step(2, kDt);
     EXPECT_TRUE(swim->mute) << "muted once the whale stops";
+}
+
+// Issue 17: a whale held down against a sloping sea floor slid along the slope with the stick
+// let go (57 units in 55 s). Pressing into the floor stops the whale; it does not carry it.
+TEST_F(WhaleMovement, AWhalePressedIntoASlopeStaysWhereItIsWithoutTheStick) {
+    // The steepest floor under a grid of points near the start.
+    Vector3 at;
+    float steepest = 0.0f;
+    for (float x = -450; x <= 450; x += 10) {
+        for (float z = -450; z <= 450; z += 10) {
+            auto hit = engine::Physics::Raycast({x, -1, z}, Vector3::down, 200.0f,
+                                                engine::LayerMask::GetMask({"SeaFloor"}));
+            if (!hit || hit->collider->gameObject()->name != "SeaFloor")
+                continue;
+            const float tilt = 1.0f - hit->normal.y;
+            if (tilt > steepest) {
+                steepest = tilt;
+                at = hit->point;
+            }
+        }
+    }
+    ASSERT_GT(steepest, 0.03f) << "no slope near the start";
+    auto* dive = Get<HeigthSlider>("HUD/DiveSlider");
+    for (float held : {-1.0f, 0.0f}) {
+        SCOPED_TRACE(held == 0.0f ? "slider let go" : "dive held");
+        Place(at + Vector3{0, 2.0f, 0}, 30.0f);
+        dive->value(-1.0f);
+        StepSecs(2.0f);  // down onto the floor
+        dive->value(held);
+        StepSecs(1.0f);
+        const Vector3 start = Position();
+        StepSecs(55.0f);
+        Vector3 moved = Position() - start;
+        EXPECT_LT(std::hypot(moved.x, moved.z), 1.0f) << "slid along the slope";
+    }
 }
 
 }  // namespace

@@ -170,8 +170,9 @@ TEST_F(Layout, TheCanvasScalesTheReferenceLayoutToTheWindow) {
         engine::Screen::height = c.height;
         engine::Canvas::uiScale = c.ui_scale;
         LoadScene(R"({"objects": [{"name": "C", "components": [{"type": "Canvas",
-            "screenMatchMode": ")" + std::string(c.mode) +
-                  R"(", "matchWidthOrHeight": )" + std::to_string(c.match) + R"(}], "children": [
+            "screenMatchMode": ")" +
+                  std::string(c.mode) + R"(", "matchWidthOrHeight": )" + std::to_string(c.match) +
+                  R"(}], "children": [
           {"name": "Corner", "components": [{"type": "RectTransform", "anchorMin": [1, 1],
             "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [100, 50]}]}]}]})");
         EXPECT_NEAR(Get<engine::Canvas>("C")->scaleFactor(), c.scale, 1e-5f);
