@@ -9,11 +9,13 @@ build=${1:?usage: make.sh <build directory>}
 here=$(cd "$(dirname "$0")" && pwd)
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
+# Pictures are 1280x720 unless `window` says otherwise; `script` names the script when it is not
+# the picture's own (the same moment at another window size).
 shot() {  # name frames [extra flags]
     name=$1; frames=$2; shift 2
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$build/app/pelagic" --screenshot \
-        "$here/$name.png" --frames "$frames" --window 960x540 --quiet --data-dir "$data/$name" \
-        --script "$here/scripts/$name.json" "$@"
+        "$here/$name.png" --frames "$frames" --window "${window:-1280x720}" --quiet \
+        --data-dir "$data/$name" --script "$here/scripts/${script:-$name}.json" "$@"
 }
 shot above-water 240
 shot under-water 240
@@ -21,3 +23,5 @@ shot night 240
 shot inventory 80
 shot fight 772
 shot dev-overlay 120 --dev
+window=640x480 script=above-water shot small-window-640x480 240
+window=1080x1920 script=under-water shot phone-portrait-1080x1920 240
