@@ -13,7 +13,10 @@ namespace engine {
 class Rigidbody;
 
 namespace physics_detail {
+class ContactTracker;
+class PhysicsQueries;
 class PhysicsWorld;
+class ShapeBuilder;
 struct ColliderSlot;
 struct ShapeDesc;
 }  // namespace physics_detail
@@ -46,7 +49,10 @@ protected:
     uint64_t shapeRevision() const { return shape_revision_; }
 
 private:
+    friend class physics_detail::ContactTracker;
+    friend class physics_detail::PhysicsQueries;
     friend class physics_detail::PhysicsWorld;
+    friend class physics_detail::ShapeBuilder;
 
     physics_detail::ColliderSlot* slot_ = nullptr;  // set while registered with the world
     uint32_t serial_ = 0;                           // creation order, orders pairs and events

@@ -1,14 +1,13 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/HeightfieldCollider.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsQueries.h"
+#include "engine/physics/ShapeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -17,47 +16,9 @@
 namespace engine::physics_detail {
 namespace {
 
-// Shapes thinner than this are grown to it, units.
-constexpr float kMinExtent = 1e-4f;
-// Bullet's default margin for boxes; smaller boxes get a smaller one.
-constexpr float kBoxMargin = 0.04f;
-
-btVector3 ToBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 FromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-btQuaternion ToBt(const Quaternion& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-Quaternion FromBt(const btQuaternion& q) {
-    return {q.x(), q.y(), q.z(), q.w()};
-}
-btTransform Pose(const Vector3& p, const Quaternion& q) {
-    return btTransform(ToBt(q), ToBt(p));
-}
-
-// Exact comparisons: a transform that game code did not touch reads back bit for bit.
-bool Same(const Vector3& a, const Vector3& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-bool Same(const Quaternion& a, const Quaternion& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-bool IsZero(const Vector3& v) {
-    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
-}
-
 uint64_t IdOf(const GameObject* go) {
     ObjectId id = go->id();
     return (static_cast<uint64_t>(id.generation) << 32) | id.index;
-}
-
-uint64_t PairKey(uint32_t a, uint32_t b) {
-    if (a > b)
-        std::swap(a, b);
-    return (static_cast<uint64_t>(a) << 32) | b;
 }
 
 // Damping per second as the game tunes it (v shrinks by 1 / (1 + drag·dt) a step) turned into
@@ -66,24 +27,6 @@ float ToBulletDamping(float drag, float dt) {
     if (!(drag > 0.0f) || !(dt > 0.0f))
         return 0.0f;
     return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
-}
-
-WorldEntry* EntryOf(const btCollisionObject* object) {
-    return object != nullptr ? static_cast<WorldEntry*>(object->getUserPointer()) : nullptr;
-}
-
-// The collider a contact or hit names: a standalone collider, or the `child` of a body's compound
-// (a body of one collider answers for any child index).
-ColliderSlot* SlotOf(const btCollisionObject* object, int child) {
-    WorldEntry* e = EntryOf(object);
-    if (e == nullptr)
-        return nullptr;
-    if (!e->is_body)
-        return static_cast<ColliderSlot*>(e);
-    auto* b = static_cast<BodySlot*>(e);
-    if (child >= 0 && static_cast<size_t>(child) < b->members.size())
-        return b->members[static_cast<size_t>(child)];
-    return b->members.size() == 1 ? b->members[0] : nullptr;
 }
 
 // Pairs that can never matter are dropped before they reach the pair cache: colliders of one
@@ -143,16 +86,6 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
         }
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-}
-
-int LayerOf(const ColliderSlot* s) {
-    return s->collider->gameObject()->layer;
-}
-
-bool QueryAccepts(const ColliderSlot* s, int layer_mask) {
-    if (s->trigger && !Physics::queriesHitTriggers)
-        return false;
-    return (layer_mask & (1 << LayerOf(s))) != 0;
 }
 
 }  // namespace
@@ -234,20 +167,7 @@ void PhysicsWorld::RemoveCollider(Collider* collider, bool send_exits) {
     // A scene unload ends every pair without a word, as if all its objects went at once.
     if (Scene::Get().unloading())
         send_exits = false;
-    const uint32_t serial = collider->serial_;
-    std::vector<PendingEvent> exits;
-    auto involved = [serial](const PairState& p) {
-        return static_cast<uint32_t>(p.key >> 32) == serial ||
-               static_cast<uint32_t>(p.key & 0xffffffffu) == serial;
-    };
-    for (const PairState& p : pairs_) {
-        if (send_exits && p.kind == PairKind::Trigger && involved(p)) {
-            exits.push_back({EventType::Exit, PairKind::Trigger, p.key, p.a, p.b, -1});
-        }
-    }
-    std::erase_if(pairs_, involved);
-    if (!exits.empty())
-        Deliver(exits, {});
+    contacts_.EndPairsOf(collider->serial_, send_exits);
 }
 
 void PhysicsWorld::Attach(ColliderSlot* s) {
@@ -258,7 +178,7 @@ void PhysicsWorld::Attach(ColliderSlot* s) {
     s->layer = go->layer;
     s->owner = IdOf(s->attached != nullptr ? s->attached->rb->gameObject() : go);
     s->is_body = false;
-    BuildShape(s);
+    ShapeBuilder::Build(s);
     const bool heightfield = s->desc.kind == ShapeDesc::Kind::Heightfield;
     if (s->attached != nullptr && !s->trigger && !heightfield && s->shape != nullptr) {
         s->member = true;
@@ -375,79 +295,6 @@ void PhysicsWorld::SetSleeping(Rigidbody* rb, bool sleeping) {
     }
 }
 
-// ---- Shapes --------------------------------------------------------------------------------
-
-void PhysicsWorld::BuildShape(ColliderSlot* s) {
-    Collider* c = s->collider;
-    ShapeDesc desc;
-    c->DescribeShape(desc);
-    desc.revision = c->shapeRevision();
-    const Vector3 scale = c->transform()->lossyScale();
-    s->desc = desc;
-    s->scale = scale;
-    s->offset = Vector3();
-    s->heights.clear();
-    const float sx = std::abs(scale.x), sy = std::abs(scale.y), sz = std::abs(scale.z);
-    std::unique_ptr<btCollisionShape> shape;
-    switch (desc.kind) {
-        case ShapeDesc::Kind::None:
-            break;
-        case ShapeDesc::Kind::Sphere: {
-            float r = desc.v[0] * std::max({sx, sy, sz});
-            shape = std::make_unique<btSphereShape>(std::max(r, kMinExtent));
-            break;
-        }
-        case ShapeDesc::Kind::Box: {
-            btVector3 half(std::max(desc.v[0] * sx * 0.5f, kMinExtent),
-                           std::max(desc.v[1] * sy * 0.5f, kMinExtent),
-                           std::max(desc.v[2] * sz * 0.5f, kMinExtent));
-            auto box = std::make_unique<btBoxShape>(half);
-            box->setMargin(std::min(kBoxMargin, half[half.minAxis()] * 0.5f));
-            shape = std::move(box);
-            break;
-        }
-        case ShapeDesc::Kind::Capsule: {
-            const int axis = std::clamp(desc.n[0], 0, 2);
-            const float s3[3] = {sx, sy, sz};
-            const float across = std::max(s3[(axis + 1) % 3], s3[(axis + 2) % 3]);
-            const float r = std::max(desc.v[0] * across, kMinExtent);
-            const float cylinder = std::max(desc.v[1] * s3[axis] - 2.0f * r, 0.0f);
-            if (axis == 0) {
-                shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-            } else if (axis == 1) {
-                shape = std::make_unique<btCapsuleShape>(r, cylinder);
-            } else {
-                shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            }
-            break;
-        }
-        case ShapeDesc::Kind::Heightfield: {
-            auto* field = static_cast<HeightfieldCollider*>(c);
-            int columns = 0, rows = 0;
-            field->Samples(s->heights, columns, rows);
-            if (columns < 2 || rows < 2) {
-                s->heights.clear();
-                break;
-            }
-            auto [lo, hi] = std::minmax_element(s->heights.begin(), s->heights.end());
-            const float min_h = *lo, max_h = *hi;
-            // Flipped edges split each cell along its (column, row)–(column + 1, row + 1)
-            // diagonal, the way the floor is drawn.
-            auto terrain = std::make_unique<btHeightfieldTerrainShape>(
-                columns, rows, s->heights.data(), min_h, max_h, 1, true);
-            const float size_x = desc.v[0] * sx, size_z = desc.v[1] * sz;
-            terrain->setLocalScaling(btVector3(size_x / static_cast<float>(columns - 1), sy,
-                                               size_z / static_cast<float>(rows - 1)));
-            terrain->buildAccelerator();
-            // Bullet centres the grid on its bounds; the object's origin is the corner sample.
-            s->offset = Vector3(size_x * 0.5f, (min_h + max_h) * 0.5f * sy, size_z * 0.5f);
-            shape = std::move(terrain);
-            break;
-        }
-    }
-    s->shape = std::move(shape);
-}
-
 void PhysicsWorld::AddStandaloneToWorld(ColliderSlot* s) {
     if (s->shape == nullptr || s->object == nullptr)
         return;
@@ -506,11 +353,9 @@ void PhysicsWorld::RebuildBody(BodySlot* b) {
 
     auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b->members.size()));
     for (ColliderSlot* m : b->members) {
-        ShapeDesc desc;
-        m->collider->DescribeShape(desc);
-        desc.revision = m->collider->shapeRevision();
+        const ShapeDesc desc = ShapeBuilder::Describe(m->collider);
         if (!(desc == m->desc) || !Same(m->collider->transform()->lossyScale(), m->scale)) {
-            BuildShape(m);
+            ShapeBuilder::Build(m);
         }
         Vector3 p;
         Quaternion q;
@@ -667,15 +512,13 @@ void PhysicsWorld::PushStandalone(ColliderSlot* s, std::vector<ColliderSlot*>& r
         reattach.push_back(s);
         return;
     }
-    ShapeDesc desc;
-    c->DescribeShape(desc);
-    desc.revision = c->shapeRevision();
+    const ShapeDesc desc = ShapeBuilder::Describe(c);
     const Vector3 scale = t->lossyScale();
     if (go->layer != s->layer || !(desc == s->desc) || !Same(scale, s->scale)) {
         RemoveStandaloneFromWorld(s);
         s->layer = go->layer;
         if (!(desc == s->desc) || !Same(scale, s->scale))
-            BuildShape(s);
+            ShapeBuilder::Build(s);
         AddStandaloneToWorld(s);
         return;
     }
@@ -719,9 +562,7 @@ void PhysicsWorld::PushBody(BodySlot* b, float dt, std::vector<ColliderSlot*>& r
             reattach.push_back(m);
             continue;
         }
-        ShapeDesc desc;
-        c->DescribeShape(desc);
-        desc.revision = c->shapeRevision();
+        const ShapeDesc desc = ShapeBuilder::Describe(c);
         if (!(desc == m->desc) || !Same(c->transform()->lossyScale(), m->scale)) {
             rebuild = true;
             continue;
@@ -834,8 +675,8 @@ void PhysicsWorld::Step(float dt) {
     if (world_->stepSimulation(dt, 0, dt) > 0)  // a step of no time tests no pair
         ++steps_done_;
     WriteBack();
-    GatherPairs();
-    Deliver(events_, collisions_);
+    contacts_.Gather(*dispatcher_);
+    contacts_.DeliverStepEvents();
 }
 
 void PhysicsWorld::WriteBack() {
@@ -864,227 +705,6 @@ void PhysicsWorld::WriteBack() {
         t->SetPositionAndRotation(pos, rot);
         b->written_pos = t->position();
         b->written_rot = t->rotation();
-    }
-}
-
-Vector3 PhysicsWorld::VelocityOf(const ColliderSlot* s) const {
-    if (s->attached == nullptr)
-        return Vector3();
-    if (s->attached->kinematic)
-        return FromBt(s->attached->body->getLinearVelocity());
-    return s->attached->pre_step_velocity;
-}
-
-void PhysicsWorld::GatherPairs() {
-    struct Candidate {
-        uint64_t key;
-        PairKind kind;
-        ColliderSlot* a;
-        ColliderSlot* b;
-        int collision;
-    };
-    static thread_local std::vector<Candidate> candidates;
-    candidates.clear();
-    collisions_.clear();
-
-    const int manifolds = dispatcher_->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-        const int n = m->getNumContacts();
-        if (n == 0)
-            continue;
-        const btManifoldPoint& first = m->getContactPoint(0);
-        ColliderSlot* s0 = SlotOf(m->getBody0(), first.m_index0);
-        ColliderSlot* s1 = SlotOf(m->getBody1(), first.m_index1);
-        if (s0 == nullptr || s1 == nullptr || s0 == s1)
-            continue;
-        float min_distance = first.getDistance();
-        float impulse = 0.0f;
-        for (int j = 0; j < n; ++j) {
-            const btManifoldPoint& cp = m->getContactPoint(j);
-            min_distance = std::min(min_distance, cp.getDistance());
-            impulse += cp.m_appliedImpulse;
-        }
-        const bool trigger = s0->trigger || s1->trigger;
-        // Triggers report real overlap only; solid pairs also count the step whose solver
-        // stopped them just short of touching.
-        if (trigger ? min_distance > 0.0f : (min_distance > 0.0f && impulse <= 0.0f))
-            continue;
-        const bool swap = s0->collider->serial_ > s1->collider->serial_;
-        ColliderSlot* a = swap ? s1 : s0;
-        ColliderSlot* b = swap ? s0 : s1;
-        Candidate cand{PairKey(a->collider->serial_, b->collider->serial_),
-                       trigger ? PairKind::Trigger : PairKind::Collision, a, b, -1};
-        if (!trigger) {
-            CollisionData data;
-            const float sign = swap ? -1.0f : 1.0f;  // normals point toward body 0
-            for (int j = 0; j < n; ++j) {
-                const btManifoldPoint& cp = m->getContactPoint(j);
-                const Vector3 normal = FromBt(cp.m_normalWorldOnB) * sign;
-                data.impulse_on_a += normal * cp.m_appliedImpulse;
-                data.contacts.push_back(
-                    {FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f), normal,
-                     cp.getDistance()});
-            }
-            data.velocity_a = VelocityOf(a);
-            data.velocity_b = VelocityOf(b);
-            cand.collision = static_cast<int>(collisions_.size());
-            collisions_.push_back(std::move(data));
-        }
-        candidates.push_back(cand);
-    }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
-    // One pair per collider pair, however many manifolds it took.
-    size_t out = 0;
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        if (out > 0 && candidates[out - 1].key == candidates[i].key) {
-            Candidate& kept = candidates[out - 1];
-            if (candidates[i].kind == PairKind::Trigger)
-                kept.kind = PairKind::Trigger;
-            if (kept.collision >= 0 && candidates[i].collision >= 0) {
-                CollisionData& into = collisions_[static_cast<size_t>(kept.collision)];
-                CollisionData& from = collisions_[static_cast<size_t>(candidates[i].collision)];
-                into.impulse_on_a += from.impulse_on_a;
-                into.contacts.insert(into.contacts.end(), from.contacts.begin(),
-                                     from.contacts.end());
-            } else if (kept.collision < 0) {
-                kept.collision = candidates[i].collision;
-            }
-            continue;
-        }
-        candidates[out++] = candidates[i];
-    }
-    candidates.resize(out);
-
-    // Diff against the last step: exits first, then enters and stays, each in pair order.
-    events_.clear();
-    new_pairs_.clear();
-    static thread_local std::vector<PendingEvent> later;
-    later.clear();
-    size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < candidates.size()) {
-        const bool take_old =
-            j == candidates.size() || (i < pairs_.size() && pairs_[i].key < candidates[j].key);
-        const bool take_new =
-            i == pairs_.size() || (j < candidates.size() && candidates[j].key < pairs_[i].key);
-        if (take_old) {
-            const PairState& p = pairs_[i++];
-            if (p.kind == PairKind::Trigger) {
-                events_.push_back({EventType::Exit, p.kind, p.key, p.a, p.b, -1});
-            }
-            continue;
-        }
-        const Candidate& c = candidates[j++];
-        PairState state{c.key, c.kind, Handle<Collider>(c.a->collider),
-                        Handle<Collider>(c.b->collider)};
-        if (take_new) {
-            later.push_back({EventType::Enter, c.kind, c.key, state.a, state.b, c.collision});
-        } else {
-            const PairState& p = pairs_[i++];
-            if (p.kind != c.kind) {
-                if (p.kind == PairKind::Trigger) {
-                    events_.push_back({EventType::Exit, p.kind, p.key, p.a, p.b, -1});
-                }
-                later.push_back({EventType::Enter, c.kind, c.key, state.a, state.b, c.collision});
-            } else if (c.kind == PairKind::Trigger) {
-                later.push_back({EventType::Stay, c.kind, c.key, state.a, state.b, -1});
-            }
-        }
-        new_pairs_.push_back(std::move(state));
-    }
-    events_.insert(events_.end(), later.begin(), later.end());
-    pairs_.swap(new_pairs_);
-}
-
-bool PhysicsWorld::PairCurrent(uint64_t key, PairKind kind) const {
-    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
-                               [](const PairState& p, uint64_t k) { return p.key < k; });
-    return it != pairs_.end() && it->key == key && it->kind == kind;
-}
-
-void PhysicsWorld::Deliver(const std::vector<PendingEvent>& events,
-                           const std::vector<CollisionData>& collisions) {
-    for (size_t e = 0; e < events.size(); ++e) {
-        const PendingEvent& event = events[e];
-        if (event.kind == PairKind::Collision) {
-            Collider* a = event.a.get();
-            Collider* b = event.b.get();
-            if (a == nullptr || b == nullptr || event.collision < 0)
-                continue;
-            const CollisionData& data = collisions[static_cast<size_t>(event.collision)];
-            Collision on_a, on_b;
-            on_a.collider = b;
-            on_a.rigidbody = AttachedBody(b);
-            on_a.impulse = data.impulse_on_a;
-            on_a.relativeVelocity = data.velocity_a - data.velocity_b;
-            on_b.collider = a;
-            on_b.rigidbody = AttachedBody(a);
-            on_b.impulse = -data.impulse_on_a;
-            on_b.relativeVelocity = data.velocity_b - data.velocity_a;
-            for (const RawContact& c : data.contacts) {
-                on_a.contacts.push_back({c.point, c.normal_on_a, c.separation, a, b});
-                on_b.contacts.push_back({c.point, -c.normal_on_a, c.separation, b, a});
-            }
-            DeliverSide(event, event.a, event.b, &on_a);
-            DeliverSide(event, event.b, event.a, &on_b);
-        } else {
-            DeliverSide(event, event.a, event.b, nullptr);
-            DeliverSide(event, event.b, event.a, nullptr);
-        }
-    }
-}
-
-void PhysicsWorld::DeliverSide(const PendingEvent& event, const Handle<Collider>& self,
-                               const Handle<Collider>& other, const Collision* collision) {
-    Collider* me = self.get();
-    if (me == nullptr)
-        return;
-    // The collider's own object hears it, and so does its body's object when that is another.
-    Handle<GameObject> recipients[2] = {Handle<GameObject>(me->gameObject()), nullptr};
-    if (Rigidbody* rb = AttachedBody(me); rb != nullptr && rb->gameObject() != me->gameObject()) {
-        recipients[1] = Handle<GameObject>(rb->gameObject());
-    }
-    if (Physics::contactTrace != nullptr) {
-        if (Collider* them = other.get()) {
-            const ContactEventKind kind =
-                event.kind == PairKind::Collision ? ContactEventKind::CollisionEnter
-                : event.type == EventType::Enter  ? ContactEventKind::TriggerEnter
-                : event.type == EventType::Stay   ? ContactEventKind::TriggerStay
-                                                  : ContactEventKind::TriggerExit;
-            Physics::contactTrace(kind, me, them);
-        }
-    }
-    for (const Handle<GameObject>& recipient : recipients) {
-        if (!recipient.id())
-            continue;
-        for (size_t i = 0;; ++i) {
-            // Every call may destroy, disable or move anything: look again each time.
-            GameObject* go = recipient.get();
-            if (go == nullptr || go->isDestroying())
-                break;
-            Collider* mine = self.get();
-            Collider* theirs = other.get();
-            if (mine == nullptr || theirs == nullptr)
-                return;
-            if (event.type != EventType::Exit && !PairCurrent(event.key, event.kind))
-                return;
-            const auto& components = go->components();
-            if (i >= components.size())
-                break;
-            Component* c = components[i].get();
-            if (c->isDestroying())
-                continue;
-            if (event.kind == PairKind::Collision) {
-                ComponentEvents::CollisionEnter(c, *collision);
-            } else if (event.type == EventType::Enter) {
-                ComponentEvents::TriggerEnter(c, theirs);
-            } else if (event.type == EventType::Stay) {
-                ComponentEvents::TriggerStay(c, theirs);
-            } else {
-                ComponentEvents::TriggerExit(c, theirs);
-            }
-        }
     }
 }
 
@@ -1128,162 +748,20 @@ void PhysicsWorld::RestoreStepPoses() {
 }
 
 void PhysicsWorld::SceneUnloaded() {
-    pairs_.clear();
+    contacts_.Clear();
 }
 
 // ---- Queries -------------------------------------------------------------------------------
 
-namespace {
-
-struct RayCallback final : btCollisionWorld::RayResultCallback {
-    int layer_mask = 0;
-    bool collect_all = false;
-    struct Hit {
-        ColliderSlot* slot;
-        float fraction;
-        btVector3 normal;
-    };
-    std::vector<Hit> hits;
-    Hit best{nullptr, 1.0f, btVector3(0, 0, 0)};
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        WorldEntry* e = EntryOf(object);
-        if (e == nullptr)
-            return false;
-        if (e->is_body)
-            return !static_cast<BodySlot*>(e)->members.empty();
-        return QueryAccepts(static_cast<ColliderSlot*>(e), layer_mask);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-        const int child = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderSlot* s = SlotOf(r.m_collisionObject, child);
-        if (s == nullptr || !QueryAccepts(s, layer_mask))
-            return m_closestHitFraction;
-        btVector3 normal = normal_in_world ? r.m_hitNormalLocal
-                                           : r.m_collisionObject->getWorldTransform().getBasis() *
-                                                 r.m_hitNormalLocal;
-        if (collect_all) {
-            hits.push_back({s, r.m_hitFraction, normal});
-            return m_closestHitFraction;
-        }
-        if (r.m_hitFraction < best.fraction || best.slot == nullptr) {
-            best = {s, r.m_hitFraction, normal};
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
-        }
-        return m_closestHitFraction;
-    }
-};
-
-RaycastHit MakeHit(const Vector3& origin, const Vector3& dir, float length, ColliderSlot* s,
-                   float fraction, const btVector3& normal) {
-    RaycastHit hit;
-    hit.collider = s->collider;
-    hit.distance = fraction * length;
-    hit.point = origin + dir * hit.distance;
-    hit.normal = FromBt(normal.fuzzyZero() ? btVector3(0, 1, 0) : normal.normalized());
-    return hit;
-}
-
-}  // namespace
-
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float max_distance,
                            int layer_mask, RaycastHit* closest, std::vector<RaycastHit>* all) {
-    const float dir_length = direction.magnitude();
-    if (!(dir_length > 1e-12f) || !std::isfinite(dir_length))
-        return false;
-    const Vector3 dir = direction / dir_length;
-    float length = std::min(max_distance, Physics::kMaxRayDistance);
-    if (!(length > 0.0f))
-        return false;
-    // Never cast past the world's bounds: the hit distance comes from a fraction of the ray,
-    // so a needlessly long ray costs precision.
-    btVector3 lo, hi;
-    broadphase_->getBroadphaseAabb(lo, hi);
-    const btVector3 o = ToBt(origin);
-    btVector3 far((std::max)(std::abs(o.x() - lo.x()), std::abs(o.x() - hi.x())),
-                  (std::max)(std::abs(o.y() - lo.y()), std::abs(o.y() - hi.y())),
-                  (std::max)(std::abs(o.z() - lo.z()), std::abs(o.z() - hi.z())));
-    length = std::min(length, far.length() + 1.0f);
-
-    RayCallback cb;
-    cb.layer_mask = layer_mask;
-    cb.collect_all = all != nullptr;
-    const btVector3 from = o;
-    const btVector3 to = ToBt(origin + dir * length);
-    world_->rayTest(from, to, cb);
-    if (all != nullptr) {
-        // One hit per collider, its nearest, nearest first.
-        std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) {
-            return x.fraction != y.fraction ? x.fraction < y.fraction
-                                            : x.slot->collider->serial_ < y.slot->collider->serial_;
-        });
-        std::vector<ColliderSlot*> seen;
-        for (const auto& h : cb.hits) {
-            if (std::find(seen.begin(), seen.end(), h.slot) != seen.end())
-                continue;
-            seen.push_back(h.slot);
-            all->push_back(MakeHit(origin, dir, length, h.slot, h.fraction, h.normal));
-        }
-        return !all->empty();
-    }
-    if (cb.best.slot == nullptr)
-        return false;
-    if (closest != nullptr) {
-        *closest = MakeHit(origin, dir, length, cb.best.slot, cb.best.fraction, cb.best.normal);
-    }
-    return true;
+    return PhysicsQueries::Raycast(*world_, origin, direction, max_distance, layer_mask, closest,
+                                   all);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius,
                                                    int layer_mask) {
-    btSphereShape sphere(std::max(radius, kMinExtent));
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(Pose(center, Quaternion::identity));
-
-    struct Callback final : btCollisionWorld::ContactResultCallback {
-        const btCollisionObject* probe = nullptr;
-        int layer_mask = 0;
-        std::vector<ColliderSlot*> found;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            WorldEntry* e = EntryOf(object);
-            if (e == nullptr)
-                return false;
-            if (e->is_body)
-                return !static_cast<BodySlot*>(e)->members.empty();
-            return QueryAccepts(static_cast<ColliderSlot*>(e), layer_mask);
-        }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
-                                 int index0, const btCollisionObjectWrapper* w1, int,
-                                 int index1) override {
-            if (cp.getDistance() > 0.0f)
-                return 0;
-            const bool probe_first = w0->getCollisionObject() == probe;
-            const btCollisionObject* object =
-                probe_first ? w1->getCollisionObject() : w0->getCollisionObject();
-            ColliderSlot* s = SlotOf(object, probe_first ? index1 : index0);
-            if (s != nullptr && QueryAccepts(s, layer_mask) &&
-                std::find(found.begin(), found.end(), s) == found.end()) {
-                found.push_back(s);
-            }
-            return 0;
-        }
-    } cb;
-    cb.probe = &probe;
-    cb.layer_mask = layer_mask;
-    world_->contactTest(&probe, cb);
-    std::sort(cb.found.begin(), cb.found.end(), [](const ColliderSlot* x, const ColliderSlot* y) {
-        return x->collider->serial_ < y->collider->serial_;
-    });
-    std::vector<Collider*> out;
-    out.reserve(cb.found.size());
-    for (ColliderSlot* s : cb.found)
-        out.push_back(s->collider);
-    return out;
+    return PhysicsQueries::OverlapSphere(*world_, center, radius, layer_mask);
 }
 
 }  // namespace engine::physics_detail

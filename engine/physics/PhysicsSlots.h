@@ -1,0 +1,154 @@
+// Inside engine/physics only: what the physics world keeps for each collider and body, and the
+// small conversions between the engine's math and Bullet's that every part of the world uses.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine::physics_detail {
+
+// What a collider's shape is made of, before the object's scale. Compared step to step to notice
+// edits made by game code.
+struct ShapeDesc {
+    enum class Kind { None, Sphere, Box, Capsule, Heightfield };
+    Kind kind = Kind::None;
+    float v[4] = {0, 0, 0, 0};
+    int n[2] = {0, 0};
+    const void* source = nullptr;  // heightfield samples or image
+    uint64_t revision = 0;         // Collider::RefreshShape count
+    bool operator==(const ShapeDesc&) const = default;
+};
+
+// What every btCollisionObject's user pointer points at.
+struct WorldEntry {
+    bool is_body = false;
+    bool trigger = false;
+    // Colliders of one owner never pair: a body's object for its colliders, else the collider's
+    // own object.
+    uint64_t owner = 0;
+    // Standalone colliders: the step that will see them at their latest pose (the world's step
+    // count when they were last placed). A pair of standalone colliders that neither has been
+    // placed for the coming step keeps its contacts from the last one.
+    uint64_t placed_for = 0;
+};
+
+struct BodySlot;
+
+struct ColliderSlot : WorldEntry {
+    Collider* collider = nullptr;
+    BodySlot* attached = nullptr;  // the body this collider moves with
+    bool member = false;           // a child shape of attached's compound
+    int layer = 0;
+    ShapeDesc desc;
+    Vector3 scale;
+    std::unique_ptr<btCollisionShape> shape;  // null: nothing to collide with (empty heightfield)
+    std::vector<float> heights;               // heightfield samples; Bullet reads them in place
+    Vector3 offset;  // shape origin from the collider's centre, object axes, world units
+    // Transform readings at the last push: world pose for standalone colliders, pose in the
+    // body's frame for members.
+    Vector3 pushed_pos;
+    Quaternion pushed_rot;
+    // Standalone colliders only.
+    std::unique_ptr<btCollisionObject> object;
+    size_t index = SIZE_MAX;  // in PhysicsWorld::standalone_
+    bool moving = false;      // moved by game code since it was placed: wakes what it touches
+};
+
+struct BodySlot : WorldEntry {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;  // the shape of a body without solid colliders
+    std::vector<ColliderSlot*> members;
+    size_t index = SIZE_MAX;  // in PhysicsWorld::bodies_
+    int layer = 0;
+    bool kinematic = false;
+    bool rebuild = false;  // a member's shape changed
+    // Settings as last applied to Bullet.
+    float mass = -1.0f;
+    float drag = -1.0f;
+    float angular_drag = -1.0f;
+    float damping_dt = -1.0f;
+    int use_gravity = -1;
+    int constraints = -1;
+    int ccd = -1;
+    Vector3 applied_velocity;
+    Vector3 applied_angular_velocity;
+    Vector3 pre_step_velocity;
+    // Transform readings right after the last write (a difference means game code moved it).
+    Vector3 written_pos;
+    Quaternion written_rot;
+    // The last two step poses, for interpolation, and what was last shown between steps.
+    Vector3 prev_pos, cur_pos, shown_pos;
+    Quaternion prev_rot, cur_rot, shown_rot;
+    bool shown = false;
+};
+
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform Pose(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+// Exact comparisons: a transform that game code did not touch reads back bit for bit.
+inline bool Same(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+inline bool Same(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+inline bool IsZero(const Vector3& v) {
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
+// ---- From Bullet's objects back to ours ----------------------------------------------------
+
+inline WorldEntry* EntryOf(const btCollisionObject* object) {
+    return object != nullptr ? static_cast<WorldEntry*>(object->getUserPointer()) : nullptr;
+}
+
+// The collider a contact or hit names: a standalone collider, or the `child` of a body's compound
+// (a body of one collider answers for any child index).
+inline ColliderSlot* SlotOf(const btCollisionObject* object, int child) {
+    WorldEntry* e = EntryOf(object);
+    if (e == nullptr)
+        return nullptr;
+    if (!e->is_body)
+        return static_cast<ColliderSlot*>(e);
+    auto* b = static_cast<BodySlot*>(e);
+    if (child >= 0 && static_cast<size_t>(child) < b->members.size())
+        return b->members[static_cast<size_t>(child)];
+    return b->members.size() == 1 ? b->members[0] : nullptr;
+}
+
+inline int LayerOf(const ColliderSlot* s) {
+    return s->collider->gameObject()->layer;
+}
+
+inline bool QueryAccepts(const ColliderSlot* s, int layer_mask) {
+    if (s->trigger && !Physics::queriesHitTriggers)
+        return false;
+    return (layer_mask & (1 << LayerOf(s))) != 0;
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,21 @@
+// Inside engine/physics only: the Bullet shape of a collider, from what the collider says it is
+// made of and its object's scale (spheres, boxes, capsules along an axis, heightfields).
+#pragma once
+
+#include "engine/physics/PhysicsSlots.h"
+
+namespace engine::physics_detail {
+
+// Shapes thinner than this are grown to it, units.
+constexpr float kMinExtent = 1e-4f;
+
+class ShapeBuilder {
+public:
+    // Describes the collider's shape as it is now.
+    static ShapeDesc Describe(const Collider* c);
+    // Rebuilds `s->shape` (null when there is nothing to collide with, an empty heightfield) and
+    // records the description, scale and shape offset it was built from.
+    static void Build(ColliderSlot* s);
+};
+
+}  // namespace engine::physics_detail
