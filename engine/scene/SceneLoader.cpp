@@ -458,6 +458,26 @@ Result<void> SceneLoader::Check(const std::filesystem::path& path) {
     return Ok();  // the builder discards what it made
 }
 
+Result<void> SceneLoader::CheckScene(const std::filesystem::path& path, const Inspect& inspect) {
+    auto text = ReadTextFile(path);
+    if (!text)
+        return Error{text.error()};
+    auto parsed = Parse(text.value(), path.string());
+    if (!parsed)
+        return Error{parsed.error()};
+    if (!parsed.value().is_object() || !parsed.value().contains("objects"))
+        return Ok();  // a prefab on its own holds no scene to inspect
+    SceneBuilder builder(Scene::Get(), path.string());
+    builder.Begin();
+    try {
+        builder.BuildDocument(parsed.value());
+        builder.ResolveReferences(false);
+    } catch (const ContentError& e) {
+        return Error{Describe(e, builder.ctx().file)};
+    }
+    return inspect(builder.roots());  // the builder discards what it made
+}
+
 namespace {
 
 struct RegisteredCheck {

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
                                                  Transform* parent = nullptr);
     // Checks a scene or prefab file without leaving anything behind.
     static Result<void> Check(const std::filesystem::path& path);
+    // The same for a scene file, handing its built roots (asleep, references resolved) to
+    // `inspect` before they are discarded: a game module's checks of what the scene holds.
+    using Inspect = std::function<Result<void>(const std::vector<GameObject*>& roots)>;
+    static Result<void> CheckScene(const std::filesystem::path& path, const Inspect& inspect);
     // Every scene and prefab under the assets folder, then every file of the folders other
     // modules registered (animator controllers, materials, ...), stopping at the first problem.
     static Result<int> CheckAllContent();

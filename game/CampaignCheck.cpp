@@ -1,0 +1,302 @@
+#include "game/CampaignCheck.h"
+
+#include <set>
+
+#include "engine/scene/Asset.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/Transform.h"
+
+namespace pelagic {
+
+namespace {
+
+using nlohmann::json;
+
+const json& Field(const json& component, const char* name) {
+    static const json kNull;
+    const json& fields = component.contains("fields") ? component["fields"] : kNull;
+    if (fields.is_object() && fields.contains(name))
+        return fields[name];
+    return kNull;
+}
+
+std::string Str(const json& j) {
+    return j.is_string() ? j.get<std::string>() : std::string();
+}
+
+std::vector<std::string> Strings(const json& j) {
+    std::vector<std::string> out;
+    if (j.is_array())
+        for (const json& e : j)
+            if (e.is_string())
+                out.push_back(e.get<std::string>());
+    return out;
+}
+
+bool Has(const json& object, const char* type) {
+    for (const json& c : object["components"])
+        if (Str(c["type"]) == type)
+            return true;
+    return false;
+}
+
+bool IsCreature(const json& component) {
+    // Every creature kind carries the creature's reward and health beside its quest keys.
+    return Field(component, "task_keys").is_array() && !Field(component, "reward").is_null() &&
+           !Field(component, "max_hp").is_null();
+}
+
+bool IsPassiveCreature(const json& component) {
+    return IsCreature(component) && (Str(Field(component, "obj_interractable_type")) == "Food" ||
+                                     Str(component["type"]) == "Coin");
+}
+
+struct DialogSource {
+    std::string holder;  // the object path, for messages
+    std::string component;
+    json dialog;
+    std::string wants;  // an NPC's consumeableResource
+};
+
+// What the scene offers the quest lines, gathered once.
+struct SeaIndex {
+    std::set<std::string> kill, hit, eat_main, eat_side, destroy;
+    std::vector<std::string> resource_names;
+    std::vector<DialogSource> dialogs;
+    std::set<int> timer_levels;
+
+    explicit SeaIndex(const json& objects) {
+        std::string pool;
+        std::set<std::string> spawned_keys;
+        for (const json& o : objects) {
+            for (const json& c : o["components"]) {
+                const std::string type = Str(c["type"]);
+                if (type == "MonoPull")
+                    pool = Str(o["path"]);
+                if (type == "BotController" && Field(c, "setOfBot").is_array())
+                    for (const json& set : Field(c, "setOfBot"))
+                        for (const std::string& key : Strings(set.value("keys", json())))
+                            spawned_keys.insert(key);
+            }
+        }
+        for (const json& o : objects) {
+            const std::string path = Str(o["path"]);
+            bool spawns = false;
+            for (const std::string& key : spawned_keys) {
+                const std::string category = pool + "/" + key + "/";
+                // A template: a direct child of a pool category the population draws from.
+                if (!pool.empty() && path.rfind(category, 0) == 0 &&
+                    path.find('/', category.size()) == std::string::npos)
+                    spawns = true;
+            }
+            const bool quest_item = Has(o, "QuestItem");
+            const bool side_item = Has(o, "SideQuestItem");
+            for (const json& c : o["components"]) {
+                const std::string type = Str(c["type"]);
+                const std::vector<std::string> keys = Strings(Field(c, "task_keys"));
+                if (IsCreature(c)) {
+                    if (spawns && !IsPassiveCreature(c))
+                        kill.insert(keys.begin(), keys.end());
+                    if (spawns && IsPassiveCreature(c)) {
+                        eat_main.insert(keys.begin(), keys.end());
+                        eat_side.insert(keys.begin(), keys.end());
+                    }
+                    if ((spawns && !IsPassiveCreature(c)) || quest_item)
+                        hit.insert(keys.begin(), keys.end());
+                } else if (type == "Food" || type == "NPCBehaviour") {
+                    if (quest_item)
+                        eat_main.insert(keys.begin(), keys.end());
+                    if (side_item)
+                        eat_side.insert(keys.begin(), keys.end());
+                } else if (type == "ItemBehavoiur" && quest_item) {
+                    destroy.insert(keys.begin(), keys.end());
+                } else if (type == "BreakableObject") {
+                    eat_main.insert(Str(Field(c, "taskKey")));
+                } else if (type == "Res") {
+                    const std::string name = path.substr(path.rfind('/') + 1);
+                    resource_names.push_back(name);
+                } else if (type == "Timer" && Field(c, "levelNumber").is_number_integer()) {
+                    timer_levels.insert(Field(c, "levelNumber").get<int>());
+                }
+                if (Field(c, "dialogs").is_array())
+                    for (const json& d : Field(c, "dialogs"))
+                        dialogs.push_back({path, type, d, Str(Field(c, "consumeableResource"))});
+            }
+        }
+    }
+
+    bool HasDialog(const char* type, const std::string& key, bool exact) const {
+        for (const DialogSource& s : dialogs) {
+            const std::string k = Str(s.dialog.value("key", json()));
+            if (Str(s.dialog.value("type", json())) == type &&
+                (exact ? k == key : k.find(key) != std::string::npos))
+                return true;
+        }
+        return false;
+    }
+    bool HasReaction(const std::string& key) const {
+        for (const DialogSource& s : dialogs)
+            if (s.component == "NPC" && !s.wants.empty() && s.wants != "NONE" &&
+                Str(s.dialog.value("type", json())) == "Reaction" &&
+                Str(s.dialog.value("key", json())).find(key) != std::string::npos)
+                return true;
+        return false;
+    }
+    bool HasResource(const std::string& key) const {
+        for (const std::string& name : resource_names)
+            if (name.find(key) != std::string::npos)  // ordinal, case-sensitive
+                return true;
+        return false;
+    }
+};
+
+// What is wrong with one counter of a step, or "" when something in the sea can meet it.
+std::string Unmet(const SeaIndex& sea, bool side, const std::string& kind, const std::string& key,
+                  bool first) {
+    if (kind == "Kill")
+        return sea.kill.count(key) ? "" : "no creature that spawns carries the key";
+    if (kind == "Hit")
+        return sea.hit.count(key) ? ""
+                                  : "no creature that spawns or quest creature carries the key";
+    if (kind == "Eat") {
+        const auto& keys = side ? sea.eat_side : sea.eat_main;
+        return keys.count(key) ? ""
+                               : "nothing to eat carries the key (a creature eaten alive, a "
+                                 "quest food or a breakable object)";
+    }
+    if (kind == "Destroy")
+        return sea.destroy.count(key) ? "" : "no quest object to knock carries the key";
+    if (kind == "Get")
+        return sea.HasResource(key) ? "" : "no pickup's name contains the key";
+    if (kind == "Bring")
+        return !side                  ? "the main quest line never counts a Bring step"
+               : sea.HasReaction(key) ? ""
+                                      : "no character who wants an item answers with a "
+                                        "Reaction dialog whose key contains it";
+    if (kind == "TalkTo" || kind == "DialogFollow") {
+        if (kind == "DialogFollow" && !side)
+            return "the main quest line never counts a DialogFollow step";
+        const char* type = side ? "SideQuest" : "Quest";
+        // The first counter also picks the dialog, by its exact key.
+        if (!sea.HasDialog(type, key, first))
+            return std::string("no ") + type + " dialog " +
+                   (first ? "has the key" : "has a key containing it");
+        return "";
+    }
+    return "";
+}
+
+std::string Where(bool side, size_t quest, size_t step, const std::string& kind) {
+    return std::string(side ? "side quest " : "mission ") + std::to_string(quest) + ", step " +
+           std::to_string(step) + " (" + kind + ")";
+}
+
+engine::Result<void> CheckLine(const SeaIndex& sea, const json& controller, bool side,
+                               const std::string& file) {
+    const json& tasks = Field(controller, "tasks");
+    const json& starts = Field(controller, "startPositions");
+    if (!tasks.is_array())
+        return engine::Ok();
+    for (size_t m = 0; m < tasks.size(); ++m) {
+        const json& steps = tasks[m].value("subtasks", json());
+        if (!steps.is_array() || steps.empty())
+            return engine::Error{file + ": " + (side ? "side quest " : "mission ") +
+                                 std::to_string(m) + " has no steps"};
+        for (size_t s = 0; s < steps.size(); ++s) {
+            const json& step = steps[s];
+            const std::string kind = Str(step.value("action_req", json()));
+            const std::string where = file + ": " + Where(side, m, s, kind);
+            const bool has_point = step.value("point", json()).is_object();
+            const float radius = step.value("radius", 0.0f);
+            if (radius > 0 && !has_point)
+                return engine::Error{where + ": a zone of radius " + std::to_string(radius) +
+                                     " without a point"};
+            if (kind == "Reach" && !(has_point && radius > 0))
+                return engine::Error{where + ": a Reach step needs a point and a radius"};
+            if (!side && step.value("useStartPosition", false) &&
+                !(starts.is_array() && m < starts.size() && starts[m].is_object()))
+                return engine::Error{where +
+                                     ": puts the whale at its start position, but "
+                                     "startPositions[" +
+                                     std::to_string(m) + "] is not set"};
+            int total = 0;
+            const json& counters = step.value("task_keys_values", json());
+            if (counters.is_array()) {
+                for (size_t i = 0; i < counters.size(); ++i) {
+                    const std::string key = Str(counters[i].value("task_key", json()));
+                    const int value = counters[i].value("value", 0);
+                    total += value;
+                    if (kind == "Reach" || value <= 0)
+                        continue;
+                    if (std::string why = Unmet(sea, side, kind, key, i == 0); !why.empty())
+                        return engine::Error{where + ", key \"" + key + "\": " + why};
+                }
+            }
+            // Only a timer ends a main step that no deed can count down.
+            if (!side && kind != "Reach" && total == 0 && !sea.timer_levels.count(int(m)))
+                return engine::Error{where + ": needs no deed, so only a timer on mission " +
+                                     std::to_string(m) + " could end it, and there is none"};
+        }
+    }
+    return engine::Ok();
+}
+
+}  // namespace
+
+engine::Result<void> CampaignCheck::Check(const json& objects, const std::string& file) {
+    const SeaIndex sea(objects);
+    for (const json& o : objects) {
+        for (const json& c : o["components"]) {
+            const std::string type = Str(c["type"]);
+            if (type == "TaskController" || type == "SideTasksController") {
+                if (auto r = CheckLine(sea, c, type == "SideTasksController", file); !r)
+                    return r;
+            }
+        }
+    }
+    return engine::Ok();
+}
+
+namespace {
+void DescribeTree(const engine::GameObject& go, json& out) {
+    json entry;
+    entry["path"] = go.path();
+    json components = json::array();
+    engine::DumpContext dc;
+    for (const auto& c : go.components()) {
+        components.push_back(
+            {{"type", c->GetType().name},
+             {"fields", engine::DumpFields(c->GetType(), static_cast<const void*>(c.get()), dc)}});
+    }
+    entry["components"] = std::move(components);
+    out.push_back(std::move(entry));
+    for (const engine::Transform* child : go.transform()->children())
+        DescribeTree(*child->gameObject(), out);
+}
+}  // namespace
+
+json CampaignCheck::Describe(const std::vector<engine::GameObject*>& roots) {
+    json out = json::array();
+    for (const engine::GameObject* root : roots)
+        DescribeTree(*root, out);
+    return out;
+}
+
+namespace {
+// Every scene's quest lines are checked by `pelagic check-content`, after the scene loads.
+[[maybe_unused]] const bool kCampaignChecked = [] {
+    engine::SceneLoader::RegisterContentCheck(
+        "scenes", ".json", [](const std::string& path) -> engine::Result<void> {
+            const std::string file = engine::Assets::Resolve(path).string();
+            return engine::SceneLoader::CheckScene(
+                file, [&file](const std::vector<engine::GameObject*>& roots) {
+                    return CampaignCheck::Check(CampaignCheck::Describe(roots), file);
+                });
+        });
+    return true;
+}();
+}  // namespace
+
+}  // namespace pelagic
