@@ -15,6 +15,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DevBuild.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Shutdown.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/runner/HeadlessRunner.h"
 #include "engine/scene/Scene.h"
@@ -122,6 +123,8 @@ engine::Result<void> Client::PlayLoop() {
     Uint64 last = SDL_GetPerformanceCounter();
     const int failures_before = engine::RoutineScheduler::Get().failures();
     for (bool running = true; running;) {
+        if (engine::Shutdown::StopRequested())
+            break;
         int width = 1, height = 1;
         window_->DrawableSize(&width, &height);
         engine::Screen::width = std::max(1, width);
@@ -197,8 +200,12 @@ engine::Result<void> RunWindowed(const ClientOptions& options, bool* no_window) 
     if (auto audio = engine::Audio::UseSdlBackend(); !audio)
         engine::Log::Warning("pelagic: no sound: {}", audio.error());
     auto result = StartGame(options);
-    if (result)
+    if (result) {
         result = client.value()->PlayLoop();
+        // Closing the window, quitting or a SIGINT/SIGTERM ends the session: what was earned
+        // since the last gold gain (items, play time, a resurrection's cost) is kept.
+        engine::Shutdown::RunFinalSave();
+    }
     engine::Scene::Get().Clear();
     engine::Audio::Shutdown();
     return result;

@@ -9,13 +9,15 @@ const char* Usage() {
            "               [--script FILE] [--dump-state FILE] [--data-dir DIR] [--assets DIR]\n"
            "               [--dev] [--window WxH] [--fullscreen] [--screenshot FILE.png] "
            "[--quiet]\n"
-           "               [--no-ads]\n"
+           "               [--no-ads] [--save-on-exit]\n"
            "       pelagic check-content [--assets DIR]\n"
            "       pelagic save-dump FILE\n"
            "       pelagic save-write JSON FILE   (JSON: the text itself or a file holding it)\n";
 }
 
 namespace {
+constexpr float kMaxFrameSeconds = 1.0f;
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     if constexpr (std::is_floating_point_v<T>) {
@@ -78,8 +80,10 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
             r = number(cl.headless.seed, "a seed (a whole number)");
         } else if (a == "--dt") {
             r = number(cl.headless.dt, "a frame time in seconds");
-            if (r && !(cl.headless.dt > 0.0f))
-                return engine::Error{"--dt must be above 0"};
+            // Beyond a second a frame is no longer a frame (and inf or 1e39 would stop time).
+            if (r && !(cl.headless.dt > 0.0f && cl.headless.dt <= kMaxFrameSeconds)) {
+                return engine::Error{"--dt must be above 0 and at most 1 second"};
+            }
         } else if (a == "--frames") {
             r = number(cl.headless.frames, "a number of frames");
             if (r && cl.headless.frames < 0)
@@ -98,6 +102,9 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
             auto v = value("a folder");
             if (!v)
                 return engine::Error{v.error()};
+            // An empty folder would quietly mean the default one, the player's own saves.
+            if (v.value().empty())
+                return engine::Error{"--data-dir needs a folder, not an empty text"};
             cl.headless.data_dir = v.value();
         } else if (a == "--assets") {
             auto v = value("a folder");
@@ -109,6 +116,8 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
             cl.dev_set = true;
         } else if (a == "--no-ads") {
             cl.no_ads = true;
+        } else if (a == "--save-on-exit") {
+            cl.headless.save_on_exit = true;
         } else if (a == "--quiet") {
             cl.headless.quiet = true;
         } else if (a == "--screenshot") {

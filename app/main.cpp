@@ -1,16 +1,31 @@
 // Pelagic: the whale game. Plays in a window; without a display, or with --headless, it runs the
 // game headless and prints what it does.
 #include <cstdio>
+#include <optional>
 
 #include "app/Client.h"
 #include "app/CommandLine.h"
 #include "app/SaveCommands.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/DevBuild.h"
+#include "engine/platform/InstanceLock.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Shutdown.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneLoader.h"
 #include "monetisation/LocalAdService.h"
+
+namespace {
+// Held until the process ends.
+std::optional<engine::InstanceLock> instance_lock;
+
+// The exit status of a run a signal stopped, as a shell reports a process the signal killed.
+int ExitStatus() {
+    const int signal = engine::Shutdown::StopSignal();
+    return signal != 0 ? 128 + signal : 0;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -37,6 +52,20 @@ int main(int argc, char** argv) {
     if (auto layers = engine::Layers::Reload(); !layers) {
         std::fprintf(stderr, "pelagic: %s\n", layers.error().c_str());
         return 1;
+    }
+
+    if (cl.mode != pelagic_app::CommandLine::Mode::CheckContent) {
+        // Both the window and the headless runner end cleanly on SIGINT and SIGTERM (saving
+        // the progress); and only one game plays on a data folder at a time.
+        engine::Shutdown::CatchStopSignals();
+        if (!cl.headless.data_dir.empty())
+            engine::DataFolder::Override(cl.headless.data_dir);
+        auto lock = engine::InstanceLock::Acquire(engine::DataFolder::Path());
+        if (!lock) {
+            std::fprintf(stderr, "pelagic: %s\n", lock.error().c_str());
+            return 1;
+        }
+        instance_lock.emplace(std::move(lock.value()));
     }
 
     if (cl.mode == pelagic_app::CommandLine::Mode::CheckContent) {
@@ -76,7 +105,7 @@ int main(int argc, char** argv) {
         bool no_window = false;
         auto played = pelagic_app::RunWindowed(client, &no_window);
         if (played)
-            return 0;
+            return ExitStatus();
         if (!no_window) {
             engine::Log::Error("{}", played.error());
             return 1;
@@ -93,5 +122,5 @@ int main(int argc, char** argv) {
         engine::Log::Error("{}", r.error());
         return 1;
     }
-    return 0;
+    return ExitStatus();
 }

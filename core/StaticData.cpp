@@ -4,12 +4,16 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "core/save/InventoryFile.h"
+#include "core/save/NrbfReader.h"
+#include "core/save/NrbfWriter.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Shutdown.h"
 
 namespace pelagic {
 namespace {
@@ -19,10 +23,24 @@ constexpr StatType kStats[] = {StatType::health, StatType::energy, StatType::hun
 constexpr std::array<int32_t, StaticData::kMaxStatLevel> kUpgradePrices{200, 300, 400, 500,  600,
                                                                         700, 800, 900, 1000, 1100};
 
+// The inventory's bytes as committed with the progress, and the commit before, kept inside the
+// store: a start finds "Data.dat" equal to one of them (or changed by someone else) and brings
+// the file up to the store, so the two never disagree after a kill between commit and rename.
+constexpr std::string_view kCommittedInventory = "Data.dat";
+constexpr std::string_view kPreviousInventory = "Data.dat.previous";
+
 struct State {
     engine::Handle<IPlayerItems> inventory;
     // A damaged inventory file that could not be moved aside is not written over.
     bool bad_file_in_place = false;
+    // The bytes "Data.dat" holds now, as this process last read or wrote them; a save with the
+    // same list leaves the file alone.
+    std::optional<std::string> file_bytes;
+    // Progress was loaded in this process, with the store's clear count at that time.
+    bool loaded = false;
+    uint64_t clears_at_load = 0;
+    // The last save failed (its message is logged once, not at every gold gain).
+    bool last_save_failed = false;
 };
 
 State& state() {
@@ -36,6 +54,46 @@ engine::KeyValueStore& Store() {
 
 std::filesystem::path InventoryPath() {
     return engine::DataFolder::Path().string() + std::string(StaticData::savePath);
+}
+
+// The inventory without its empty entries, which it has no use for.
+ItemList WithoutEmptyEntries(ItemList list) {
+    const int32_t dropped = list.RemoveAll([](const ItemRef& item) { return !item; });
+    if (dropped > 0)
+        engine::Log::Warning("inventory file: {} empty entries dropped", dropped);
+    return list;
+}
+
+void HandToInventory(ItemList list) {
+    IPlayerItems* inventory = state().inventory.get();
+    if (inventory == nullptr) {
+        engine::Log::Warning("no inventory registered: the loaded list is not used");
+        return;
+    }
+    inventory->SetPlayerItems(WithoutEmptyEntries(std::move(list)));
+}
+
+// A store that holds no saved game and never held an inventory was lost (missing, emptied or
+// damaged and kept aside) or is the first one: a good "Data.dat" beside it is the player's, and
+// it is read before the defaults save anything over it.
+void KeepInventoryOfALostStore() {
+    if (Store().GetFile(kCommittedInventory) != nullptr)
+        return;  // the keys were cleared on purpose: the new game starts from the scene's list
+    const std::filesystem::path file = InventoryPath();
+    InventoryFile::LoadResult loaded = InventoryFile::Load(file);
+    using Status = InventoryFile::LoadResult::Status;
+    if (loaded.status == Status::Loaded) {
+        engine::Log::Warning(
+            "progress store {} holds no saved game, but {} does: its {} entries are kept",
+            Store().File().string(), file.string(), loaded.list.Count());
+        state().file_bytes = loaded.bytes;
+        HandToInventory(std::move(loaded.list));
+    } else if (loaded.status == Status::Corrupt) {
+        engine::Log::Error("inventory file damaged{}: {}",
+                           loaded.aside.empty() ? "" : ", kept as " + loaded.aside.string(),
+                           loaded.problem);
+        state().bad_file_in_place = loaded.aside.empty();
+    }
 }
 
 int32_t ReadStatLevel(const char* key) {
@@ -83,11 +141,37 @@ void StaticData::Init(int32_t level) {
         StatUpgradePrices[stat] = kUpgradePrices;
     }
     InitAudio();
+    state().file_bytes.reset();
+    state().last_save_failed = false;
+    // Nothing else writes the inventory file while the game runs (one game per data folder).
+    if (int swept = engine::SweepTemporaryFiles(InventoryPath()); swept > 0)
+        engine::Log::Info("removed {} unfinished inventory writes", swept);
+    state().loaded = true;
+    state().clears_at_load = Store().clears();
+    engine::Shutdown::SetFinalSave(&StaticData::SaveAtExit);
     if (level == 0) {
         Load();
     } else {
         LoadDefaultLevel(level);
     }
+}
+
+std::string StaticData::SaveProblem() {
+    switch (Store().access()) {
+        case engine::KeyValueStore::Access::ReadWrite:
+            return {};
+        case engine::KeyValueStore::Access::ReadOnly:
+            return "Progress is not saved: the save folder cannot be written";
+        case engine::KeyValueStore::Access::Unavailable:
+            return "Progress is not saved: the saved game cannot be read";
+    }
+    return {};
+}
+
+void StaticData::SaveAtExit() {
+    if (!state().loaded || Store().clears() != state().clears_at_load)
+        return;
+    Save();
 }
 
 void StaticData::InitAudio() {
@@ -103,6 +187,7 @@ void StaticData::InitAudio() {
 void StaticData::Load() {
     engine::KeyValueStore& store = Store();
     if (!store.HasKey("GoldCurrent")) {
+        KeepInventoryOfALostStore();
         LoadDefault();
         return;
     }
@@ -179,17 +264,42 @@ void StaticData::Save() {
     sessionDuration = 0.0f;
     store.SetString("secondsInGame", std::to_string(secondsInGame));
 
-    if (auto flushed = store.Flush(); !flushed)
-        engine::Log::Error("progress not saved: {}", flushed.error());
-    SaveToBinaryFile();
+    // The inventory's bytes commit with the keys; the file follows the commit.
+    std::optional<std::string> bytes = InventoryBytes();
+    if (bytes) {
+        const std::string* committed = store.GetFile(kCommittedInventory);
+        if (committed == nullptr || *committed != *bytes) {
+            if (committed != nullptr)
+                store.SetFile(kPreviousInventory, *committed);
+            store.SetFile(kCommittedInventory, *bytes);
+        }
+    }
+    if (auto flushed = store.Flush(); !flushed) {
+        // The file stays with the last commit, so the two still agree.
+        if (!state().last_save_failed)
+            engine::Log::Error("progress not saved: {}", flushed.error());
+        state().last_save_failed = true;
+        return;
+    }
+    if (state().last_save_failed)
+        engine::Log::Info("progress saved again");
+    state().last_save_failed = false;
+    if (bytes)
+        WriteInventoryFile(*bytes);
 }
 
-void StaticData::SaveToBinaryFile() {
+std::optional<std::string> StaticData::InventoryBytes() {
     IPlayerItems* inventory = state().inventory.get();
     if (inventory == nullptr) {
         engine::Log::Warning("no inventory registered: {} left as it is", savePath.substr(1));
-        return;
+        return std::nullopt;
     }
+    return NrbfWriter::WriteItemList(inventory->GetPlayerItems());
+}
+
+void StaticData::WriteInventoryFile(const std::string& bytes) {
+    if (state().file_bytes == bytes)
+        return;
     const std::filesystem::path file = InventoryPath();
     if (state().bad_file_in_place) {
         auto aside = InventoryFile::MoveAside(file);
@@ -200,14 +310,87 @@ void StaticData::SaveToBinaryFile() {
         engine::Log::Warning("damaged inventory file kept as {}", aside.value().string());
         state().bad_file_in_place = false;
     }
-    if (auto saved = InventoryFile::Save(inventory->GetPlayerItems(), file); !saved)
+    if (auto saved = InventoryFile::Replace(bytes, file); !saved) {
         engine::Log::Error("inventory not saved: {}", saved.error());
+        state().file_bytes.reset();
+        return;
+    }
+    state().file_bytes = bytes;
+}
+
+void StaticData::SaveToBinaryFile() {
+    std::optional<std::string> bytes = InventoryBytes();
+    if (!bytes)
+        return;
+    engine::KeyValueStore& store = Store();
+    if (store.access() != engine::KeyValueStore::Access::ReadWrite) {
+        engine::Log::Warning("{} not written: the progress store cannot be written",
+                             savePath.substr(1));
+        return;
+    }
+    // The store keeps the committed copy; the file is written only once that copy is durable.
+    const std::string* committed = store.GetFile(kCommittedInventory);
+    if (committed == nullptr || *committed != *bytes) {
+        if (committed != nullptr)
+            store.SetFile(kPreviousInventory, *committed);
+        store.SetFile(kCommittedInventory, *bytes);
+        if (auto flushed = store.Flush(); !flushed) {
+            engine::Log::Error("inventory not saved: {}", flushed.error());
+            return;
+        }
+    }
+    WriteInventoryFile(*bytes);
 }
 
 void StaticData::LoadBinaryFile() {
     using Status = InventoryFile::LoadResult::Status;
     const std::filesystem::path file = InventoryPath();
     InventoryFile::LoadResult loaded = InventoryFile::Load(file);
+    const std::string* committed = Store().GetFile(kCommittedInventory);
+    const std::string* previous = Store().GetFile(kPreviousInventory);
+    if (committed != nullptr) {
+        // The store's copy is the truth the game last committed; the file is brought up to it
+        // when it is missing, damaged or one save behind (a kill between commit and rename).
+        const bool behind = loaded.status == Status::Loaded && previous != nullptr &&
+                            loaded.bytes == *previous && *previous != *committed;
+        const bool lost = loaded.status == Status::Missing || loaded.status == Status::Corrupt;
+        if (behind || lost || loaded.status == Status::Unreadable) {
+            auto list = NrbfReader::ReadItemList(*committed);
+            if (list) {
+                if (lost) {
+                    engine::Log::Warning(
+                        "inventory file {}{}; restored from the progress store", file.string(),
+                        loaded.status == Status::Missing
+                            ? " was missing"
+                            : " was damaged (" + loaded.problem + ")" +
+                                  (loaded.aside.empty() ? ""
+                                                        : ", kept as " + loaded.aside.string()));
+                    state().bad_file_in_place =
+                        loaded.status == Status::Corrupt && loaded.aside.empty();
+                } else if (loaded.status == Status::Unreadable) {
+                    engine::Log::Error("inventory file unreadable, the stored copy is used: {}",
+                                       loaded.problem);
+                }
+                if (loaded.status == Status::Unreadable) {
+                    state().file_bytes.reset();
+                } else {
+                    state().file_bytes = loaded.status == Status::Missing
+                                             ? std::nullopt
+                                             : std::optional<std::string>(loaded.bytes);
+                    if (Store().access() == engine::KeyValueStore::Access::ReadWrite)
+                        WriteInventoryFile(*committed);
+                }
+                HandToInventory(std::move(list.value().list));
+                return;
+            }
+            engine::Log::Error("the progress store's copy of the inventory is damaged: {}",
+                               list.error());
+        } else if (loaded.status == Status::Loaded && loaded.bytes != *committed) {
+            engine::Log::Warning(
+                "inventory file {} was changed outside the game; its list is used and saved",
+                file.string());
+        }
+    }
     switch (loaded.status) {
         case Status::Missing:
             SaveToBinaryFile();
@@ -231,16 +414,8 @@ void StaticData::LoadBinaryFile() {
         case Status::Loaded:
             break;
     }
-    // The inventory has no use for empty entries.
-    const int32_t dropped = loaded.list.RemoveAll([](const ItemRef& item) { return !item; });
-    if (dropped > 0)
-        engine::Log::Warning("inventory file: {} empty entries dropped", dropped);
-    IPlayerItems* inventory = state().inventory.get();
-    if (inventory == nullptr) {
-        engine::Log::Warning("no inventory registered: the loaded list is not used");
-        return;
-    }
-    inventory->SetPlayerItems(std::move(loaded.list));
+    state().file_bytes = loaded.bytes;
+    HandToInventory(std::move(loaded.list));
 }
 
 void StaticData::AddGold(int32_t value) {

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/AllyInfo.h"
@@ -87,10 +89,23 @@ public:
     // the nearest one.
     static int32_t GetUpgradePrice(StatType type);
 
+    // Why this run cannot save progress at the moment (the store is read-only or could not be
+    // read); empty when it can. The game shows it on the HUD.
+    static std::string SaveProblem();
+    // The save when the session ends (window closed, quit, SIGINT/SIGTERM): only once progress
+    // was loaded in this process, and not after its keys were deleted since.
+    static void SaveAtExit();
+
     // The experience needed to leave `level`; levels below 1 count as 1.
     static int32_t ExperienceToLeave(int32_t level);
     // Parses "secondsInGame": a signed 64-bit decimal, blanks around it allowed; 0 otherwise.
     static int64_t ParseSecondsInGame(std::string_view text);
+
+private:
+    // The registered inventory's list encoded; none without an inventory.
+    static std::optional<std::string> InventoryBytes();
+    // Replaces "Data.dat" with committed bytes, unless it holds them already.
+    static void WriteInventoryFile(const std::string& bytes);
 };
 
 }  // namespace pelagic

@@ -37,6 +37,11 @@ engine::Result<void> InventoryFile::Save(const ItemList& list, const std::filesy
     return engine::WriteFileAtomically(file, NrbfWriter::WriteItemList(list));
 }
 
+engine::Result<void> InventoryFile::Replace(const std::string& bytes,
+                                            const std::filesystem::path& file) {
+    return engine::WriteFileAtomically(file, bytes, engine::Sync::None);
+}
+
 InventoryFile::LoadResult InventoryFile::Load(const std::filesystem::path& file) {
     using Status = LoadResult::Status;
     LoadResult result;
@@ -51,7 +56,8 @@ InventoryFile::LoadResult InventoryFile::Load(const std::filesystem::path& file)
         result.problem = bytes.error();
         return result;
     }
-    auto loaded = NrbfReader::ReadItemList(bytes.value());
+    result.bytes = std::move(bytes.value());
+    auto loaded = NrbfReader::ReadItemList(result.bytes);
     if (loaded) {
         result.status = Status::Loaded;
         result.list = std::move(loaded.value().list);

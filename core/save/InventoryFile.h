@@ -17,6 +17,10 @@ public:
 
     // Encodes `list` and replaces the file, so a crash leaves the old file or the new one.
     static engine::Result<void> Save(const ItemList& list, const std::filesystem::path& file);
+    // Replaces the file with encoded bytes, without syncing: for the game's saves, whose durable
+    // copy is the one committed in the progress store.
+    static engine::Result<void> Replace(const std::string& bytes,
+                                        const std::filesystem::path& file);
 
     struct LoadResult {
         enum class Status {
@@ -27,6 +31,8 @@ public:
         };
         Status status = Status::Missing;
         ItemList list;
+        // The file's bytes when it was read (Loaded and Corrupt).
+        std::string bytes;
         // What went wrong, for the log.
         std::string problem;
         std::filesystem::path aside;

@@ -1,11 +1,13 @@
 #include "engine/platform/DataFolder.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -108,14 +110,15 @@ void DataFolder::Override(std::filesystem::path path) {
     state.override_path = std::move(path);
 }
 
-Result<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+Result<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                 Sync sync) {
     const std::filesystem::path temp = TempNameFor(target);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return Error{ErrnoText("cannot create", temp, errno)};
 
     Result<void> written = WriteAll(fd, bytes.data(), bytes.size(), temp);
-    if (written.ok() && ::fsync(fd) != 0)
+    if (written.ok() && sync == Sync::Full && ::fsync(fd) != 0)
         written = Error{ErrnoText("cannot sync", temp, errno)};
     if (::close(fd) != 0 && written.ok())
         written = Error{ErrnoText("cannot close", temp, errno)};
@@ -126,6 +129,8 @@ Result<void> WriteFileAtomically(const std::filesystem::path& target, std::strin
         ::unlink(temp.c_str());
         return written;
     }
+    if (sync == Sync::None)
+        return Ok();
     // The rename is only durable once the folder entry is on disk.
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
@@ -137,6 +142,34 @@ Result<void> WriteFileAtomically(const std::filesystem::path& target,
                                  std::span<const std::byte> bytes) {
     return WriteFileAtomically(
         target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+int SweepTemporaryFiles(const std::filesystem::path& target) {
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    const std::string prefix = target.filename().string() + ".tmp-";
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix))
+            continue;
+        // "<pid>-<n>": a writer that is still alive may be about to rename its file.
+        const std::string rest = name.substr(prefix.size());
+        long pid = 0;
+        auto [end, parse] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (parse != std::errc() || end == rest.data() || *end != '-' || pid <= 0)
+            continue;
+        if (pid == static_cast<long>(::getpid()))
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code rm;
+        if (std::filesystem::remove(entry.path(), rm))
+            ++removed;
+    }
+    return removed;
 }
 
 Result<std::string> ReadTextFile(const std::filesystem::path& file) {

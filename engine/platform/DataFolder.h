@@ -26,9 +26,18 @@ public:
 // new one: the bytes go to a fresh temporary file beside the target, which is synced and renamed
 // over it, then the folder is synced. On failure the old file is untouched and the temporary
 // file is removed. The folder must exist.
-Result<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+//
+// `Sync::None` skips both syncs (the rename still makes the switch whole for a killed process):
+// for files whose durable copy is kept elsewhere and rebuilt from it after a power loss.
+enum class Sync { Full, None };
+Result<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                 Sync sync = Sync::Full);
 Result<void> WriteFileAtomically(const std::filesystem::path& target,
                                  std::span<const std::byte> bytes);
+
+// Removes the temporary files that WriteFileAtomically(target) left behind when its process
+// died mid-write ("<target>.tmp-<pid>-<n>" of processes that are gone). Returns how many went.
+int SweepTemporaryFiles(const std::filesystem::path& target);
 
 // The whole content of a file.
 Result<std::string> ReadFileBytes(const std::filesystem::path& file);

@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
@@ -15,21 +17,37 @@
 namespace engine {
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
+// Written into the header of every store this game creates, so a database of some other program
+// that happens to sit at the store's path is recognised and never given our tables.
+constexpr int32_t kApplicationId = 0x50454C47;  // "PELG"
+
+KeyValueStore::OpenPatience& Patience() {
+    static KeyValueStore::OpenPatience patience;
+    return patience;
+}
 
 enum class OpenFailure { None, Corrupt, Environment };
+enum class OpenMode { Write, Read };
 
 // What one attempt at opening the file found.
 struct Attempt {
     OpenFailure failure = OpenFailure::None;
+    int rc = SQLITE_OK;
     std::string problem;
     sqlite3* db = nullptr;
     std::map<std::string, std::variant<int32_t, std::string>, std::less<>> table;
+    std::map<std::string, std::string, std::less<>> files;
 };
 
 bool IsCorruption(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Failures that may be gone a moment later: another process's lock, a passing I/O error.
+bool IsTransient(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_IOERR;
 }
 
 std::string SqliteProblem(sqlite3* db, int rc) {
@@ -38,11 +56,12 @@ std::string SqliteProblem(sqlite3* db, int rc) {
 }
 
 // A failed step of opening: corruption of the file or trouble of the environment.
-Attempt Fail(Attempt& attempt, OpenFailure failure, std::string problem) {
+Attempt Fail(Attempt& attempt, OpenFailure failure, std::string problem, int rc = SQLITE_ERROR) {
     if (attempt.db != nullptr)
         sqlite3_close_v2(attempt.db);
     Attempt failed;
     failed.failure = failure;
+    failed.rc = rc;
     failed.problem = std::move(problem);
     return failed;
 }
@@ -50,7 +69,7 @@ Attempt Fail(Attempt& attempt, OpenFailure failure, std::string problem) {
 Attempt FailWith(Attempt& attempt, int rc) {
     std::string problem = SqliteProblem(attempt.db, rc);
     return Fail(attempt, IsCorruption(rc) ? OpenFailure::Corrupt : OpenFailure::Environment,
-                std::move(problem));
+                std::move(problem), rc);
 }
 
 // Runs a statement without parameters to its end; the first column of the first row, if any,
@@ -94,41 +113,63 @@ std::optional<std::string> ForeignFileProblem(const std::filesystem::path& file)
     return std::nullopt;
 }
 
-Attempt TryOpen(const std::filesystem::path& file, bool load) {
-    Attempt attempt;
-    if (std::optional<std::string> problem = ForeignFileProblem(file)) {
-        return Fail(attempt, OpenFailure::Corrupt, std::move(*problem));
+// "file:" address of `file` for SQLite, with the characters its URIs reserve escaped.
+std::string SqliteUri(const std::filesystem::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            uri += fmt::format("%{:02X}", c);
+        } else {
+            uri += static_cast<char>(c);
+        }
     }
-    int rc = sqlite3_open_v2(file.c_str(), &attempt.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
-    if (rc != SQLITE_OK)
-        return FailWith(attempt, rc);
-    sqlite3_busy_timeout(attempt.db, kBusyTimeoutMs);
+    uri += '?';
+    uri += query;
+    return uri;
+}
 
-    // WAL with full sync: a commit is one appended, synced run of frames, so a kill or power
-    // loss mid-flush leaves the previous commit. If WAL is unavailable the rollback journal
-    // gives the same guarantee.
-    if ((rc = Run(attempt.db, "PRAGMA journal_mode=WAL")) != SQLITE_OK)
-        return FailWith(attempt, rc);
-    if ((rc = Run(attempt.db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
-        return FailWith(attempt, rc);
-
-    std::string verdict;
-    if ((rc = Run(attempt.db, "PRAGMA quick_check", &verdict)) != SQLITE_OK) {
-        return FailWith(attempt, rc);
+// A database that holds tables of its own, or carries another program's id, is not a store.
+std::optional<std::string> ForeignSchemaProblem(sqlite3* db) {
+    std::string id_text;
+    if (Run(db, "PRAGMA application_id", &id_text) == SQLITE_OK && !id_text.empty()) {
+        const long long id = std::atoll(id_text.c_str());
+        if (id != 0 && id != kApplicationId)
+            return fmt::format("a database of another program (application id {})", id);
+        if (id == kApplicationId)
+            return std::nullopt;
     }
-    if (verdict != "ok")
-        return Fail(attempt, OpenFailure::Corrupt, "quick_check: " + verdict);
-
-    rc = Run(attempt.db,
-             "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
-    if (rc != SQLITE_OK)
-        return FailWith(attempt, rc);
-    if (!load)
-        return attempt;
-
     sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(attempt.db, "SELECT key, value FROM kv", -1, &stmt, nullptr);
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') AND "
+                           "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name NOT IN ('kv', 'files')",
+                           -1, &stmt, nullptr) != SQLITE_OK) {
+        return std::nullopt;  // the reads that follow say what is wrong
+    }
+    std::optional<std::string> problem;
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(stmt, 0);
+        problem = fmt::format("a database of another program (it holds a table \"{}\")",
+                              name != nullptr ? reinterpret_cast<const char*>(name) : "");
+    }
+    sqlite3_finalize(stmt);
+    return problem;
+}
+
+bool TableExists(sqlite3* db, const char* name) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1,
+                           &stmt, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC);
+    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+Attempt LoadRows(Attempt& attempt, const std::filesystem::path& file) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(attempt.db, "SELECT key, value FROM kv", -1, &stmt, nullptr);
     if ((rc & 0xff) == SQLITE_ERROR) {
         // A table of that name with other columns: some other program's database.
         std::string problem = "unexpected layout: " + SqliteProblem(attempt.db, rc);
@@ -172,7 +213,121 @@ Attempt TryOpen(const std::filesystem::path& file, bool load) {
         attempt.table.clear();
         return FailWith(attempt, rc);
     }
-    return attempt;
+    if (!TableExists(attempt.db, "files"))
+        return std::move(attempt);
+    rc = sqlite3_prepare_v2(attempt.db, "SELECT name, bytes FROM files", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string problem = "unexpected layout: " + SqliteProblem(attempt.db, rc);
+        return Fail(attempt, OpenFailure::Corrupt, std::move(problem));
+    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const void* bytes = sqlite3_column_blob(stmt, 1);
+        const int size = sqlite3_column_bytes(stmt, 1);
+        attempt.files.insert_or_assign(
+            std::string(name != nullptr ? name : ""),
+            std::string(bytes != nullptr ? static_cast<const char*>(bytes) : "",
+                        static_cast<size_t>(size)));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        attempt.table.clear();
+        attempt.files.clear();
+        return FailWith(attempt, rc);
+    }
+    return std::move(attempt);
+}
+
+// Reads the store without writing anything, not even the journal: the folder may be read-only,
+// where WAL (which needs its shared-memory file) cannot start. A store left without its WAL
+// file is read as an immutable file.
+Attempt TryOpenForReading(const std::filesystem::path& file, int busy_timeout_ms) {
+    std::error_code ec;
+    const std::filesystem::path wal = std::filesystem::path(file.string() + "-wal");
+    const bool wal_present =
+        std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0;
+    Attempt last;
+    for (std::string_view query :
+         {std::string_view("mode=ro"), std::string_view("mode=ro&immutable=1")}) {
+        if (query != "mode=ro" && wal_present)
+            break;  // immutable reading would miss the commits in the WAL file
+        Attempt attempt;
+        int rc = sqlite3_open_v2(SqliteUri(file, query).c_str(), &attempt.db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc != SQLITE_OK) {
+            last = FailWith(attempt, rc);
+            continue;
+        }
+        sqlite3_busy_timeout(attempt.db, busy_timeout_ms);
+        std::string verdict;
+        if ((rc = Run(attempt.db, "PRAGMA quick_check", &verdict)) != SQLITE_OK) {
+            last = FailWith(attempt, rc);
+            continue;
+        }
+        if (verdict != "ok")
+            return Fail(attempt, OpenFailure::Corrupt, "quick_check: " + verdict);
+        if (std::optional<std::string> foreign = ForeignSchemaProblem(attempt.db))
+            return Fail(attempt, OpenFailure::Corrupt, std::move(*foreign));
+        if (!TableExists(attempt.db, "kv"))
+            return attempt;  // a store that never held anything
+        return LoadRows(attempt, file);
+    }
+    return last;
+}
+
+Attempt TryOpen(const std::filesystem::path& file, OpenMode mode, int busy_timeout_ms) {
+    if (mode == OpenMode::Read)
+        return TryOpenForReading(file, busy_timeout_ms);
+    Attempt attempt;
+    if (std::optional<std::string> problem = ForeignFileProblem(file)) {
+        return Fail(attempt, OpenFailure::Corrupt, std::move(*problem));
+    }
+    int rc = sqlite3_open_v2(file.c_str(), &attempt.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc != SQLITE_OK)
+        return FailWith(attempt, rc);
+    if (sqlite3_db_readonly(attempt.db, "main") == 1) {
+        return Fail(attempt, OpenFailure::Environment, "the file cannot be written",
+                    SQLITE_READONLY);
+    }
+    sqlite3_busy_timeout(attempt.db, busy_timeout_ms);
+
+    // WAL with full sync: a commit is one appended, synced run of frames, so a kill or power
+    // loss mid-flush leaves the previous commit. If WAL is unavailable the rollback journal
+    // gives the same guarantee.
+    if ((rc = Run(attempt.db, "PRAGMA journal_mode=WAL")) != SQLITE_OK)
+        return FailWith(attempt, rc);
+    if ((rc = Run(attempt.db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
+        return FailWith(attempt, rc);
+
+    std::string verdict;
+    if ((rc = Run(attempt.db, "PRAGMA quick_check", &verdict)) != SQLITE_OK) {
+        return FailWith(attempt, rc);
+    }
+    if (verdict != "ok")
+        return Fail(attempt, OpenFailure::Corrupt, "quick_check: " + verdict);
+    if (std::optional<std::string> foreign = ForeignSchemaProblem(attempt.db))
+        return Fail(attempt, OpenFailure::Corrupt, std::move(*foreign));
+
+    rc = Run(attempt.db,
+             "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+    if (rc != SQLITE_OK)
+        return FailWith(attempt, rc);
+    rc = Run(attempt.db,
+             "CREATE TABLE IF NOT EXISTS files(name TEXT PRIMARY KEY NOT NULL, bytes BLOB NOT "
+             "NULL) WITHOUT ROWID");
+    if (rc != SQLITE_OK)
+        return FailWith(attempt, rc);
+    rc = Run(attempt.db, fmt::format("PRAGMA application_id={}", kApplicationId).c_str());
+    if (rc != SQLITE_OK)
+        return FailWith(attempt, rc);
+    return LoadRows(attempt, file);
+}
+
+int64_t SteadyMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 std::string TimeStamp() {
@@ -242,10 +397,12 @@ KeyValueStore& KeyValueStore::Default() {
     return store;
 }
 
+void KeyValueStore::SetOpenPatience(OpenPatience patience) {
+    Patience() = patience;
+}
+
 KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
-    // Without a file the table lives in memory until a flush manages to open one.
-    if (!Open(true).ok())
-        dirty_ = true;
+    OpenAndLoad();
 }
 
 KeyValueStore::~KeyValueStore() {
@@ -256,9 +413,10 @@ void KeyValueStore::Reopen(std::filesystem::path file) {
     Close();
     file_ = std::move(file);
     table_.clear();
+    files_.clear();
+    dirty_files_.clear();
     dirty_ = false;
-    if (!Open(true).ok())
-        dirty_ = true;
+    OpenAndLoad();
 }
 
 void KeyValueStore::Close() {
@@ -267,32 +425,112 @@ void KeyValueStore::Close() {
     db_ = nullptr;
 }
 
-Result<void> KeyValueStore::Open(bool load) {
-    Attempt attempt = TryOpen(file_, load);
+void KeyValueStore::OpenAndLoad() {
+    const OpenPatience patience = Patience();
+    std::error_code ec;
+    const bool was_empty_file = std::filesystem::is_regular_file(file_, ec) &&
+                                std::filesystem::file_size(file_, ec) == 0 && !ec;
+    last_writable_try_ms_ = 0;
+    Attempt attempt;
+    for (int tries = 1;; ++tries) {
+        attempt = TryOpen(file_, OpenMode::Write, patience.busy_timeout_ms);
+        if (attempt.failure == OpenFailure::Corrupt) {
+            Result<std::filesystem::path> aside = MoveAside(file_);
+            if (!aside.ok()) {
+                access_ = Access::Unavailable;
+                access_problem_ = fmt::format("unreadable ({}) and could not be moved aside: {}",
+                                              attempt.problem, aside.error());
+                Log::Error("progress store {} is {}; this run saves no progress", file_.string(),
+                           access_problem_);
+                return;
+            }
+            Log::Error(
+                "progress store {} is unreadable ({}); kept it as {} and started a fresh store",
+                file_.string(), attempt.problem, aside->string());
+            attempt = TryOpen(file_, OpenMode::Write, patience.busy_timeout_ms);
+        }
+        if (attempt.failure == OpenFailure::None || !IsTransient(attempt.rc) ||
+            tries >= patience.attempts) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(patience.retry_wait_ms));
+    }
+    if (attempt.failure == OpenFailure::None) {
+        if (was_empty_file) {
+            Log::Warning("progress store {} was an empty file; started a fresh store",
+                         file_.string());
+        }
+        db_ = attempt.db;
+        table_ = std::move(attempt.table);
+        files_ = std::move(attempt.files);
+        access_ = Access::ReadWrite;
+        access_problem_.clear();
+        return;
+    }
+    const std::string write_problem = attempt.problem;
+    Attempt reading = TryOpen(file_, OpenMode::Read, patience.busy_timeout_ms);
+    if (reading.failure == OpenFailure::None) {
+        // Only the table is kept: a read-only connection is of no use for a flush.
+        sqlite3_close_v2(reading.db);
+        table_ = std::move(reading.table);
+        files_ = std::move(reading.files);
+        access_ = Access::ReadOnly;
+        access_problem_ = write_problem;
+        Log::Error(
+            "progress store {} cannot be written ({}); its progress is read, and saving "
+            "waits until it can be written",
+            file_.string(), write_problem);
+        return;
+    }
+    access_ = Access::Unavailable;
+    access_problem_ = write_problem;
+    Log::Error(
+        "cannot open progress store {}: {}; this run works on progress in memory and "
+        "does not write over the file",
+        file_.string(), write_problem);
+}
+
+Result<void> KeyValueStore::BecomeWritable() {
+    const int64_t now = SteadyMillis();
+    // A store that is still locked or read-only would stall every save; try once a second.
+    if (last_writable_try_ms_ != 0 && now - last_writable_try_ms_ < 1000) {
+        return Error{fmt::format("progress store {} cannot be written: {}", file_.string(),
+                                 access_problem_)};
+    }
+    last_writable_try_ms_ = now;
+    constexpr int kFlushBusyTimeoutMs = 100;
+    Attempt attempt = TryOpen(file_, OpenMode::Write, kFlushBusyTimeoutMs);
     if (attempt.failure == OpenFailure::Corrupt) {
         Result<std::filesystem::path> aside = MoveAside(file_);
         if (!aside.ok()) {
-            std::string message =
-                fmt::format("progress store {} is unreadable ({}) and could not be moved aside: {}",
-                            file_.string(), attempt.problem, aside.error());
-            Log::Error("{}", message);
-            return Error{std::move(message)};
+            return Error{
+                fmt::format("progress store {} is unreadable ({}) and could not be moved "
+                            "aside: {}",
+                            file_.string(), attempt.problem, aside.error())};
         }
-        Log::Error("progress store {} is unreadable ({}); kept it as {} and started a fresh store",
-                   file_.string(), attempt.problem, aside->string());
-        attempt = TryOpen(file_, load);
+        Log::Error("progress store {} is unreadable ({}); kept it as {}", file_.string(),
+                   attempt.problem, aside->string());
+        attempt = TryOpen(file_, OpenMode::Write, kFlushBusyTimeoutMs);
     }
     if (attempt.failure != OpenFailure::None) {
-        std::string message =
-            fmt::format("cannot open progress store {}: {}", file_.string(), attempt.problem);
-        Log::Error("{}", message);
-        return Error{std::move(message)};
+        access_problem_ = attempt.problem;
+        return Error{fmt::format("progress store {} cannot be written: {}", file_.string(),
+                                 attempt.problem)};
+    }
+    if (access_ == Access::Unavailable && (!attempt.table.empty() || !attempt.files.empty())) {
+        // This run never saw what the file holds; its table must not replace it.
+        sqlite3_close_v2(attempt.db);
+        access_problem_ = "it holds progress this run could not read when it started";
+        return Error{
+            fmt::format("progress store {} not written: {}", file_.string(), access_problem_)};
     }
     db_ = attempt.db;
-    if (load) {
-        table_ = std::move(attempt.table);
-        dirty_ = false;
-    }
+    access_ = Access::ReadWrite;
+    access_problem_.clear();
+    dirty_ = true;
+    for (const auto& [name, bytes] : files_)
+        dirty_files_[name] = true;
+    Log::Info("progress store {} can be written again", file_.string());
     return Ok();
 }
 
@@ -312,8 +550,13 @@ int32_t KeyValueStore::GetInt(std::string_view key, int32_t default_value) const
     auto it = table_.find(key);
     if (it == table_.end())
         return default_value;
-    const int32_t* value = std::get_if<int32_t>(&it->second);
-    return value != nullptr ? *value : default_value;
+    if (const int32_t* value = std::get_if<int32_t>(&it->second))
+        return *value;
+    // The value of the other type answers the default, as for a missing key, but not without
+    // a word: a progress key that holds text is a damaged or hand-edited store.
+    Log::Warning("progress store {}: key {} holds text, not a whole number; read as {}",
+                 file_.string(), key, default_value);
+    return default_value;
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
@@ -350,21 +593,34 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 }
 
 void KeyValueStore::DeleteAll() {
+    ++clears_;
     if (table_.empty())
         return;
     table_.clear();
     MarkDirty();
 }
 
+void KeyValueStore::SetFile(std::string_view name, std::string bytes) {
+    auto it = files_.find(name);
+    if (it != files_.end() && it->second == bytes)
+        return;
+    files_.insert_or_assign(std::string(name), std::move(bytes));
+    dirty_files_[std::string(name)] = true;
+}
+
+const std::string* KeyValueStore::GetFile(std::string_view name) const {
+    auto it = files_.find(name);
+    return it != files_.end() ? &it->second : nullptr;
+}
+
 Result<void> KeyValueStore::Flush() {
-    if (db_ == nullptr) {
-        // The memory table is what the game saw; it replaces whatever the file holds.
-        Result<void> opened = Open(false);
-        if (!opened.ok())
-            return opened;
-        dirty_ = true;
+    if (access_ != Access::ReadWrite || db_ == nullptr) {
+        if (Result<void> writable = BecomeWritable(); !writable.ok()) {
+            Log::Error("{}", writable.error());
+            return writable;
+        }
     }
-    if (!dirty_)
+    if (!dirty_ && dirty_files_.empty())
         return Ok();
 
     auto failed = [this](std::string_view step, int rc) -> Result<void> {
@@ -372,18 +628,23 @@ Result<void> KeyValueStore::Flush() {
                                           step, SqliteProblem(db_, rc));
         Run(db_, "ROLLBACK");
         Log::Error("{}", message);
-        // A store found broken while writing is re-opened (and moved aside) by the next flush.
-        if (IsCorruption(rc))
+        // A store found broken while writing is re-opened (and moved aside) by the next flush;
+        // the table in memory is the progress.
+        if (IsCorruption(rc)) {
             Close();
+            access_ = Access::ReadOnly;
+            access_problem_ = "found damaged while saving";
+            last_writable_try_ms_ = 0;
+        }
         return Error{std::move(message)};
     };
 
     int rc = Run(db_, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK)
         return failed("begin", rc);
-    if ((rc = Run(db_, "DELETE FROM kv")) != SQLITE_OK)
-        return failed("clear", rc);
-    {
+    if (dirty_) {
+        if ((rc = Run(db_, "DELETE FROM kv")) != SQLITE_OK)
+            return failed("clear", rc);
         Statement insert(db_, "INSERT INTO kv(key, value) VALUES(?1, ?2)");
         if (insert.prepare_rc() != SQLITE_OK)
             return failed("prepare", insert.prepare_rc());
@@ -403,9 +664,25 @@ Result<void> KeyValueStore::Flush() {
             sqlite3_reset(stmt);
         }
     }
+    if (!dirty_files_.empty()) {
+        Statement upsert(db_, "INSERT OR REPLACE INTO files(name, bytes) VALUES(?1, ?2)");
+        if (upsert.prepare_rc() != SQLITE_OK)
+            return failed("prepare", upsert.prepare_rc());
+        sqlite3_stmt* stmt = upsert.get();
+        for (const auto& [name, dirty] : dirty_files_) {
+            const std::string& bytes = files_.at(name);
+            sqlite3_bind_text(stmt, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(stmt, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+            rc = sqlite3_step(stmt);
+            if (rc != SQLITE_DONE)
+                return failed("file", rc);
+            sqlite3_reset(stmt);
+        }
+    }
     if ((rc = Run(db_, "COMMIT")) != SQLITE_OK)
         return failed("commit", rc);
     dirty_ = false;
+    dirty_files_.clear();
     return Ok();
 }
 

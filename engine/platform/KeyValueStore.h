@@ -1,5 +1,7 @@
 // The persistent store of integer and string values that holds the player's progress: a table
-// in memory that setters change at once, written to one SQLite file as a whole on Flush.
+// in memory that setters change at once, written to one SQLite file as a whole on Flush. Beside
+// the values it keeps named files (the inventory's bytes), committed in the same transaction, so
+// the progress and the inventory always move together.
 #pragma once
 
 #include <cstdint>
@@ -20,15 +22,32 @@ namespace engine {
 
 class KeyValueStore {
 public:
+    // What the store could do with its file when it opened.
+    enum class Access {
+        ReadWrite,    // loaded and writable
+        ReadOnly,     // loaded, but the file or its folder cannot be written (yet)
+        Unavailable,  // not read at all (locked, unreadable): the table is not the file's
+    };
+
+    // How hard opening tries before it settles for less than ReadWrite.
+    struct OpenPatience {
+        int busy_timeout_ms = 5000;  // wait on another process's lock, per attempt
+        int attempts = 3;            // writable attempts before reading only
+        int retry_wait_ms = 200;     // between attempts
+    };
+    // Tests shorten the waits; the shared fixture puts the defaults back.
+    static void SetOpenPatience(OpenPatience patience);
+
     // The process-wide store, <data folder>/progress.sqlite, opened on first use. When the data
     // folder changes (an override in tests or --data-dir) it re-opens on the new file and
     // unflushed changes to the old one are dropped. The reference stays valid for the whole run.
     static KeyValueStore& Default();
 
-    // Opens `file` (created if missing) and loads it. A file that is not a readable store is
-    // moved aside to "<file>.corrupt-<time>" with its side files, an error naming it is logged
-    // and the store starts empty. If the file cannot be opened at all the store works in memory
-    // and Flush reports the failure.
+    // Opens `file` (created if missing) and loads it. A file that is not a readable store, or a
+    // database of some other program, is moved aside to "<file>.corrupt-<time>" with its side
+    // files, an error naming it is logged and the store starts empty. A store that cannot be
+    // opened for writing is retried, then read without writing (ReadOnly); one that cannot be
+    // read either works in memory (Unavailable) and is never written over by this table.
     explicit KeyValueStore(std::filesystem::path file);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -42,11 +61,24 @@ public:
     std::string GetString(std::string_view key, std::string_view default_value = "") const;
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
-    // Empties the table; the next Flush makes that durable.
+    // Empties the table of values (not the files); the next Flush makes that durable.
     void DeleteAll();
+    // How many times DeleteAll emptied the table since the process started.
+    uint64_t clears() const { return clears_; }
 
-    // Writes the whole table in one transaction: the file holds the previous flush or this one,
-    // never a mix, even if the process dies in the middle.
+    // A named file kept inside the store, committed by the next Flush with the values.
+    void SetFile(std::string_view name, std::string bytes);
+    // The file's bytes as last set or loaded; null when there is none.
+    const std::string* GetFile(std::string_view name) const;
+
+    Access access() const { return access_; }
+    // Why the access is less than ReadWrite, for messages; empty when it is not.
+    const std::string& accessProblem() const { return access_problem_; }
+
+    // Writes the whole table and the changed files in one transaction: the file holds the
+    // previous flush or this one, never a mix, even if the process dies in the middle. A store
+    // that opened ReadOnly first tries to become writable; one that was Unavailable writes only
+    // if its file turns out to hold nothing, so progress this run never read is not replaced.
     Result<void> Flush();
     Result<void> Save() { return Flush(); }
 
@@ -60,15 +92,25 @@ private:
 
     void Reopen(std::filesystem::path file);
     void Close();
-    // Opens the connection and, when `load` is set, replaces the table with the file's content.
-    Result<void> Open(bool load);
+    // Opens the file and loads the table and the files, with retries, settling for reading only
+    // and then for memory only.
+    void OpenAndLoad();
+    // Tries once more to get a writable connection for a flush.
+    Result<void> BecomeWritable();
     void MarkDirty() { dirty_ = true; }
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     std::map<std::string, Value, std::less<>> table_;
+    std::map<std::string, std::string, std::less<>> files_;
+    std::map<std::string, bool, std::less<>> dirty_files_;
     // The table differs from what the last successful flush wrote.
     bool dirty_ = false;
+    uint64_t clears_ = 0;
+    Access access_ = Access::Unavailable;
+    std::string access_problem_;
+    // Steady-clock milliseconds of the last attempt to become writable (they are throttled).
+    int64_t last_writable_try_ms_ = 0;
 };
 
 }  // namespace engine

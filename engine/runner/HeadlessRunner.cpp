@@ -1,10 +1,12 @@
 #include "engine/runner/HeadlessRunner.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/math/Random.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Shutdown.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/runner/ScriptHooks.h"
 #include "engine/scene/Reflection.h"
@@ -15,6 +17,9 @@
 namespace engine {
 
 namespace {
+
+// The last frame a script may name: the runner counts frames in an int.
+constexpr int64_t kMaxScriptFrame = std::numeric_limits<int>::max();
 
 struct Target {
     Component* component = nullptr;
@@ -60,8 +65,13 @@ Result<nlohmann::json> HeadlessRunner::ParseScript(const std::string& text,
         std::string where = file + ": action " + std::to_string(i);
         if (!a.is_object())
             return Error{where + ": expected an object"};
-        if (!a.contains("frame") || !a["frame"].is_number_integer() || a["frame"].get<int>() < 0) {
-            return Error{where + ": needs \"frame\", a frame number from 0"};
+        // Read as the JSON number it is: a frame past the int range must not wrap to frame 0.
+        if (!a.contains("frame") || !a["frame"].is_number_integer() ||
+            (a["frame"].is_number_unsigned()
+                 ? a["frame"].get<uint64_t>() > static_cast<uint64_t>(kMaxScriptFrame)
+                 : a["frame"].get<int64_t>() < 0 || a["frame"].get<int64_t>() > kMaxScriptFrame)) {
+            return Error{where + ": needs \"frame\", a frame number from 0 to " +
+                         std::to_string(kMaxScriptFrame)};
         }
         if (a["frame"].get<int>() < last_frame) {
             return Error{where + ": frames must not go backwards"};
@@ -118,6 +128,10 @@ Result<void> HeadlessRunner::RunAction(const nlohmann::json& a, size_t index) {
         if (m == nullptr) {
             return fail(target->component->GetType().name + " has no method \"" + target->member +
                         "\" callable by name");
+        }
+        if (m->argument.empty() && a.contains("arg")) {
+            return fail(target->component->GetType().name + "." + target->member +
+                        " takes no \"arg\"");
         }
         try {
             m->call(target->component, a.contains("arg") ? &a["arg"] : nullptr);
@@ -202,7 +216,13 @@ Result<void> HeadlessRunner::Run() {
     const int failures_before = RoutineScheduler::Get().failures();
     size_t next = 0;
     const int report_every = std::max(1, static_cast<int>(std::lround(10.0 / options_.dt)));
-    for (int frame = 0; frame < options_.frames; ++frame) {
+    int frame = 0;
+    for (; frame < options_.frames; ++frame) {
+        if (Shutdown::StopRequested()) {
+            Log::Info("headless: stopped by signal {} before frame {}", Shutdown::StopSignal(),
+                      frame);
+            break;
+        }
         while (next < script.size() && script[next]["frame"].get<int>() <= frame) {
             say("headless: frame " + std::to_string(frame) + ": " + script[next].dump());
             if (auto r = RunAction(script[next], next); !r)
@@ -220,6 +240,10 @@ Result<void> HeadlessRunner::Run() {
         Log::Warning("headless: {} script actions after the last frame were not run",
                      script.size() - next);
     }
+    if (options_.save_on_exit || Shutdown::StopRequested()) {
+        Shutdown::RunFinalSave();
+        say("headless: progress saved");
+    }
     if (!options_.dump_state_file.empty()) {
         std::string text = DumpState().dump(2) + "\n";
         if (auto w = WriteFileAtomically(options_.dump_state_file, text); !w) {
@@ -230,7 +254,7 @@ Result<void> HeadlessRunner::Run() {
     int failures = RoutineScheduler::Get().failures() - failures_before;
     if (failures > 0)
         return Error{std::to_string(failures) + " routines threw (see the log)"};
-    say("headless: done after " + std::to_string(options_.frames) + " frames");
+    say("headless: done after " + std::to_string(frame) + " frames");
     return Ok();
 }
 

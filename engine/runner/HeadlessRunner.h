@@ -30,6 +30,10 @@ struct HeadlessOptions {
     std::string dump_state_file;
     std::string data_dir;
     bool quiet = false;  // no per-action lines
+    // Save the progress after the last frame, as a player's session would when the game ends.
+    // Off by default so scripted runs leave the same files behind as they always did; a stop by
+    // SIGINT or SIGTERM saves either way.
+    bool save_on_exit = false;
 };
 
 class HeadlessRunner {

@@ -12,6 +12,7 @@
 #include "core/save/InventoryFile.h"
 #include "core/save/NrbfReader.h"
 #include "core/save/NrbfWriter.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "tests/testkit/GameTest.h"
@@ -395,11 +396,15 @@ TEST_F(StaticDataTest, ADamagedFileIsKeptAsideAndAGoodOneWrittenAtTheNextSave) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& aside : FilesStartingWith(dataDir(), "Data.dat.corrupt-"))
-            std::filesystem::remove(aside);
+        // Each case in a folder of its own, whose store has never committed an inventory (one
+        // that has restores the file from it: see the shared-commit tests).
+        const std::filesystem::path folder = dataDir() / c.name;
+        std::filesystem::create_directories(folder);
+        engine::DataFolder::Override(folder);
+        const std::filesystem::path data_file = folder / "Data.dat";
         engine::Log::ClearLines();
         MarkSavedGame();
-        WriteBytes(DataFile(), c.bytes);
+        WriteBytes(data_file, c.bytes);
         const ItemList scene = Items({{8, ResType::TEST3}});
         inventory_->playerItems = scene;
         inventory_->set_calls = 0;
@@ -408,14 +413,16 @@ TEST_F(StaticDataTest, ADamagedFileIsKeptAsideAndAGoodOneWrittenAtTheNextSave) {
 
         EXPECT_EQ(inventory_->set_calls, 0);
         ExpectSameList(inventory_->playerItems, scene);
-        EXPECT_FALSE(std::filesystem::exists(DataFile()));
-        const auto asides = FilesStartingWith(dataDir(), "Data.dat.corrupt-");
+        EXPECT_FALSE(std::filesystem::exists(data_file));
+        const auto asides = FilesStartingWith(folder, "Data.dat.corrupt-");
         ASSERT_EQ(asides.size(), 1u);
         EXPECT_EQ(ReadFile(asides[0]), c.bytes);
         EXPECT_TRUE(LogContains("inventory file damaged, kept as"));
 
         StaticData::Save();
-        ExpectSameList(FileList(), scene);
+        auto written = NrbfReader::ReadItemList(ReadFile(data_file));
+        ASSERT_TRUE(written) << written.error();
+        ExpectSameList(written.value().list, scene);
     }
 }
 
