@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build bootstrap asan-test bench bench-table check-content format clean
+.PHONY: play test build bootstrap asan-test bench bench-table check-content format clean kill-test
 
 play: build
 	./$(BUILD_DIR)/app/pelagic $(ARGS)
@@ -21,6 +21,10 @@ bootstrap:
 
 asan-test:
 	$(MAKE) test PRESET=asan
+
+# The game killed at random points while it saves, many times over (a few rounds run in `test`).
+kill-test: build
+	PELAGIC_KILL_ROUNDS=300 ./$(BUILD_DIR)/tests/core/test_core --gtest_filter='SaveCrashTest.*'
 
 bench: build
 	tools/run-benchmarks.sh $(BUILD_DIR)

@@ -250,6 +250,14 @@ void MainConroller::CloseLevelUp() {
         panel->SetActive(false);
 }
 
+void MainConroller::Start() {
+    const std::string problem = StaticData::SaveProblem();
+    if (problem.empty())
+        return;
+    if (PopupInfo* p = popup.get())
+        p->ShowTimeIndependent(problem);
+}
+
 void MainConroller::Update() {
     StaticData::sessionDuration += engine::Time::deltaTime;
 }

@@ -86,6 +86,8 @@ public:
 
 protected:
     void Awake() override;
+    // When this run cannot save (a read-only or unreadable store), the HUD popup says so.
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 

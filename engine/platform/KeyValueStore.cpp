@@ -291,6 +291,10 @@ Attempt TryOpen(const std::filesystem::path& file, OpenMode mode, int busy_timeo
                     SQLITE_READONLY);
     }
     sqlite3_busy_timeout(attempt.db, busy_timeout_ms);
+    // Before anything is written (the journal mode lives in the header): another program's
+    // database is left exactly as it is.
+    if (std::optional<std::string> foreign = ForeignSchemaProblem(attempt.db))
+        return Fail(attempt, OpenFailure::Corrupt, std::move(*foreign));
 
     // WAL with full sync: a commit is one appended, synced run of frames, so a kill or power
     // loss mid-flush leaves the previous commit. If WAL is unavailable the rollback journal
@@ -306,8 +310,6 @@ Attempt TryOpen(const std::filesystem::path& file, OpenMode mode, int busy_timeo
     }
     if (verdict != "ok")
         return Fail(attempt, OpenFailure::Corrupt, "quick_check: " + verdict);
-    if (std::optional<std::string> foreign = ForeignSchemaProblem(attempt.db))
-        return Fail(attempt, OpenFailure::Corrupt, std::move(*foreign));
 
     rc = Run(attempt.db,
              "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
@@ -493,7 +495,7 @@ void KeyValueStore::OpenAndLoad() {
 Result<void> KeyValueStore::BecomeWritable() {
     const int64_t now = SteadyMillis();
     // A store that is still locked or read-only would stall every save; try once a second.
-    if (last_writable_try_ms_ != 0 && now - last_writable_try_ms_ < 1000) {
+    if (last_writable_try_ms_ != 0 && now - last_writable_try_ms_ < Patience().writable_retry_ms) {
         return Error{fmt::format("progress store {} cannot be written: {}", file_.string(),
                                  access_problem_)};
     }

@@ -34,6 +34,8 @@ public:
         int busy_timeout_ms = 5000;  // wait on another process's lock, per attempt
         int attempts = 3;            // writable attempts before reading only
         int retry_wait_ms = 200;     // between attempts
+        // Least time between two tries of a flush to make a read-only store writable again.
+        int writable_retry_ms = 1000;
     };
     // Tests shorten the waits; the shared fixture puts the defaults back.
     static void SetOpenPatience(OpenPatience patience);

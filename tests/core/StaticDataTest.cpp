@@ -1,9 +1,13 @@
 // The progress store: first start, loading and saving the keys, play time, gold and levels, the
 // herd's caps, and the inventory file with its damaged and missing cases.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "FakeInventory.h"
@@ -445,6 +449,88 @@ TEST_F(StaticDataTest, WithoutAnInventoryTheFileIsLeftAsItIs) {
     StaticData::AddGold(5);
     EXPECT_EQ(ReadFile(DataFile()), before);
     EXPECT_EQ(FlushedInt("GoldCurrent"), 5);
+}
+
+// Runs `body` where `folder` cannot be written: as an unprivileged user in a child process when
+// this one is root (root writes anywhere), else with the folder's write bits taken away. Returns
+// what the body printed, or a text starting with "failed" when it could not run.
+std::string WithReadOnlyFolder(const std::filesystem::path& folder,
+                               const std::function<std::string()>& body) {
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(folder,
+                                     std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove);
+        std::string out = body();
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        return out;
+    }
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0)
+        return "failed: no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_fds[0]);
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(4);
+        const std::string out = body();
+        if (::write(pipe_fds[1], out.data(), out.size()) < 0)
+            ::_exit(5);
+        ::_exit(0);
+    }
+    ::close(pipe_fds[1]);
+    std::string out;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<size_t>(got));
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "failed: the unprivileged child ended with " + std::to_string(status);
+    return out;
+}
+
+// Issue 19, fault 12: a save folder that cannot be written (a read-only medium, a backup
+// restored read-only) still shows the player's game, and the run writes nothing.
+TEST_F(StaticDataTest, AReadOnlyFolderShowsTheSavedGameAndWritesNothing) {
+    const std::filesystem::path folder = dataDir() / "read-only";
+    std::filesystem::create_directories(folder);
+    {
+        engine::KeyValueStore store(folder / "progress.sqlite");
+        store.SetInt("GoldCurrent", 777);
+        store.SetInt("MissionLevel", 50);
+        store.SetInt("PlayerLevel", 3);
+        store.SetString("secondsInGame", "3600");
+        ASSERT_TRUE(store.Flush().ok());
+    }
+    ASSERT_TRUE(InventoryFile::Save(Items({{2, ResType::QuestRope}}), folder / "Data.dat").ok());
+    // Readable by everyone, writable by nobody but the owner.
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_write |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+    }
+    std::filesystem::permissions(dataDir(), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const auto before = FilesStartingWith(folder, "");
+
+    const std::string seen = WithReadOnlyFolder(folder, [&] {
+        engine::DataFolder::Override(folder / "elsewhere");
+        engine::DataFolder::Override(folder);
+        inventory_->playerItems = ItemList();
+        StaticData::Init(0);
+        StaticData::AddGold(5);
+        return fmt::format("gold {} mission {} items {} problem {}", StaticData::GoldCurrent,
+                           StaticData::MissionLevel, inventory_->playerItems.Count(),
+                           StaticData::SaveProblem().empty() ? "none" : "shown");
+    });
+    EXPECT_EQ(seen, "gold 782 mission 50 items 1 problem shown");
+    EXPECT_EQ(FilesStartingWith(folder, ""), before) << "the read-only run wrote files";
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "engine/math/Random.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Shutdown.h"
 #include "engine/time/FrameLoop.h"
 #include "tests/testkit/UiTestHelpers.h"
 
@@ -17,6 +19,9 @@ void GameTest::SetUp() {
     Random::InitState(1);
     Log::ClearLines();
     Log::SetPrintLevel(LogLevel::Warning);
+    KeyValueStore::SetOpenPatience({});
+    Shutdown::ClearStopRequest();
+    Shutdown::SetFinalSave({});
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name) {

@@ -1,10 +1,14 @@
 #include "engine/platform/DataFolder.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
 #include "PlatformTestSupport.h"
+#include "engine/platform/InstanceLock.h"
 
 namespace engine {
 namespace {
@@ -95,6 +99,54 @@ TEST_F(DataFolderTest, ReadingAMissingFileIsAnErrorNamingIt) {
     Result<std::string> read = ReadFileBytes(dir_ / "absent.dat");
     ASSERT_FALSE(read.ok());
     EXPECT_NE(read.error().find("absent.dat"), std::string::npos) << read.error();
+}
+
+// Issue 19, fault 6: the temporary files of writers that died are swept; a live writer's file,
+// and anything else, stay.
+TEST_F(DataFolderTest, SweepRemovesOnlyTheTemporaryFilesOfDeadWriters) {
+    const pid_t dead = ::fork();
+    if (dead == 0)
+        ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::filesystem::path target = dir_ / "Data.dat";
+    const std::string own = fmt::format("Data.dat.tmp-{}-3", ::getpid());
+    for (const std::string name :
+         {fmt::format("Data.dat.tmp-{}-0", dead), fmt::format("Data.dat.tmp-{}-7", dead), own,
+          std::string("Data.dat.tmp-notapid"), std::string("Other.tmp-1-1")}) {
+        std::ofstream(dir_ / name) << "x";
+    }
+    EXPECT_EQ(SweepTemporaryFiles(target), 2);
+    std::vector<std::string> left{"Data.dat.tmp-notapid", own, "Other.tmp-1-1"};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(FileNames(dir_.path()), left);
+}
+
+// Issue 19, fault 9: one game per data folder; the refusal names the folder and the owner.
+TEST_F(DataFolderTest, ASecondGameOnTheFolderIsRefusedWhileTheFirstHoldsIt) {
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t owner = ::fork();
+    if (owner == 0) {
+        auto lock = InstanceLock::Acquire(dir_.path());
+        char byte = lock.ok() ? 1 : 0;
+        (void)!::write(ready[1], &byte, 1);
+        (void)!::read(go[0], &byte, 1);  // holds the lock until told to go
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 1) << "the first game could not lock";
+    auto second = InstanceLock::Acquire(dir_.path());
+    ASSERT_FALSE(second.ok());
+    EXPECT_NE(second.error().find(dir_.path().string()), std::string::npos) << second.error();
+    EXPECT_NE(second.error().find(fmt::format("pid {}", owner)), std::string::npos)
+        << second.error();
+
+    (void)!::write(go[1], &byte, 1);
+    ::waitpid(owner, nullptr, 0);
+    // The first game is gone (however it ended): its lock went with it.
+    EXPECT_TRUE(InstanceLock::Acquire(dir_.path()).ok());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <random>
@@ -212,6 +213,64 @@ TEST_F(KeyValueStoreTest, DefaultStoreFollowsTheDataFolder) {
     DataFolder::Override(dir_.path());
     EXPECT_EQ(KeyValueStore::Default().GetInt("GoldCurrent"), 11);
     DataFolder::Override({});
+}
+
+// Issue 19, fault 11: some other program's database at the store's path is not given our tables;
+// it is kept aside untouched and a store of our own starts.
+TEST_F(KeyValueStoreTest, ADatabaseOfAnotherProgramIsKeptAsideUntouched) {
+    const char* const setups[] = {
+        "CREATE TABLE photos(id INTEGER PRIMARY KEY, data BLOB); INSERT INTO photos VALUES(1, "
+        "x'00');",
+        "PRAGMA application_id=1234; CREATE TABLE kv(key TEXT PRIMARY KEY, value);",
+    };
+    for (const char* setup : setups) {
+        SCOPED_TRACE(setup);
+        for (const auto& old : EntriesStartingWith("progress.sqlite"))
+            std::filesystem::remove(old);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, setup, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        const std::string bytes = ReadFileBytes(File()).value();
+
+        KeyValueStore store(File());
+        EXPECT_EQ(store.access(), KeyValueStore::Access::ReadWrite);
+        store.SetInt("GoldCurrent", 1);
+        ASSERT_TRUE(store.Flush().ok());
+        const auto asides = EntriesStartingWith("progress.sqlite.corrupt-");
+        ASSERT_EQ(asides.size(), 1u);
+        EXPECT_TRUE(ReadFileBytes(asides[0]).value() == bytes) << "the other database was changed";
+        EXPECT_TRUE(Log::Contains("another program"));
+    }
+}
+
+// A store that could not be read when it opened must not, once it can be written, replace
+// progress that the file turns out to hold; a file with nothing in it is written as usual.
+TEST_F(KeyValueStoreTest, AStoreUnreadableAtOpenNeverReplacesWhatTheFileHolds) {
+    KeyValueStore::SetOpenPatience(
+        {.busy_timeout_ms = 0, .attempts = 1, .retry_wait_ms = 0, .writable_retry_ms = 0});
+    for (const bool file_holds_progress : {true, false}) {
+        SCOPED_TRACE(file_holds_progress);
+        std::filesystem::remove_all(File());
+        // Not even readable: a folder where the file should be.
+        std::filesystem::create_directories(File());
+        KeyValueStore store(File());
+        EXPECT_EQ(store.access(), KeyValueStore::Access::Unavailable);
+        store.SetInt("GoldCurrent", 0);
+        EXPECT_FALSE(store.Flush().ok());
+
+        std::filesystem::remove(File());
+        {
+            KeyValueStore real(File());
+            if (file_holds_progress)
+                real.SetInt("GoldCurrent", 777);
+            ASSERT_TRUE(real.Flush().ok());
+        }
+        EXPECT_EQ(store.Flush().ok(), !file_holds_progress);
+        KeyValueStore reread(File());
+        EXPECT_EQ(reread.GetInt("GoldCurrent", -1), file_holds_progress ? 777 : 0);
+    }
+    KeyValueStore::SetOpenPatience({});
 }
 
 }  // namespace
