@@ -110,7 +110,7 @@ TEST_F(DataFolderTest, SweepRemovesOnlyTheTemporaryFilesOfDeadWriters) {
     ::waitpid(dead, nullptr, 0);
     const std::filesystem::path target = dir_ / "Data.dat";
     const std::string own = fmt::format("Data.dat.tmp-{}-3", ::getpid());
-    for (const std::string name :
+    for (const std::string& name :
          {fmt::format("Data.dat.tmp-{}-0", dead), fmt::format("Data.dat.tmp-{}-7", dead), own,
           std::string("Data.dat.tmp-notapid"), std::string("Other.tmp-1-1")}) {
         std::ofstream(dir_ / name) << "x";
