@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/Font.h"
+#include "app/TextLayout.h"
 #include "app/TextureCache.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -152,49 +153,15 @@ void UiRenderer::DrawRawImage(const engine::UiElement& e, const engine::RawImage
 }
 
 void UiRenderer::DrawText(const engine::UiElement& e, const engine::Text& text) {
-    if (text.text.empty() || text.color.a <= 0.0f || text.fontSize <= 0)
+    const Font& font = FontOf(text, regular_, bold_);
+    const TextBlock block = LayOutText(font, text, e.rect);
+    if (block.lines.empty())
         return;
-    const bool bold = text.fontStyle == engine::FontStyle::Bold ||
-                      text.fontStyle == engine::FontStyle::BoldAndItalic;
     const bool italic = text.fontStyle == engine::FontStyle::Italic ||
                         text.fontStyle == engine::FontStyle::BoldAndItalic;
-    const Font& font = bold ? bold_ : regular_;
-    const float size = static_cast<float>(text.fontSize);
-    const engine::Rect& r = e.rect;  // canvas units, origin at the pivot
-    const bool wrap = text.horizontalOverflow == engine::HorizontalWrapMode::Wrap;
-    std::vector<std::string> lines = font.Wrap(text.text, wrap ? r.width / size : 0.0f);
-    const float advance = size * text.lineSpacing;
-    const float glyph_height = (font.ascent() + font.descent()) * size;
-    if (text.verticalOverflow == engine::VerticalWrapMode::Truncate) {
-        size_t fit = 0;
-        while (fit < lines.size() &&
-               static_cast<float>(fit) * advance + glyph_height <= r.height + 0.5f) {
-            ++fit;
-        }
-        lines.resize(fit);
-    }
-    if (lines.empty())
-        return;
-    const float block = static_cast<float>(lines.size() - 1) * advance + glyph_height;
-    const int a = static_cast<int>(text.alignment);
-    const int column = a % 3, row = a / 3;  // 0 upper/left .. 2 lower/right
-    float top = r.y + r.height;
-    if (row == 1)
-        top = r.y + r.height * 0.5f + block * 0.5f;
-    if (row == 2)
-        top = r.y + block;
-
     std::vector<GlyphQuad> quads;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const float width = font.Measure(lines[i]) * size;
-        float x = r.x;
-        if (column == 1)
-            x = r.x + (r.width - width) * 0.5f;
-        if (column == 2)
-            x = r.x + r.width - width;
-        const float baseline = top - font.ascent() * size - static_cast<float>(i) * advance;
-        font.AppendLine(lines[i], x, baseline, size, italic ? 0.2f : 0.0f, quads);
-    }
+    for (const TextLine& line : block.lines)
+        font.AppendLine(line.text, line.x, line.baseline, block.size, italic ? 0.2f : 0.0f, quads);
     const GLuint atlas = textures_.Get(font);
     const engine::Color c = text.color;
     for (const GlyphQuad& q : quads) {

@@ -295,7 +295,9 @@ void LocalAdService::EnsureUi() {
     engine::Scene& scene = engine::Scene::Get();
     GameObject* root = scene.CreateGameObject(kRootName);
     scene.DontDestroyOnLoad(root);
-    root->AddComponent<engine::Canvas>()->sortingOrder = kSortingOrder;
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = kSortingOrder;
+    canvas->screenMatchMode = engine::ScreenMatchMode::Expand;
     root_ = root;
 
     GameObject* panel = scene.CreateGameObject("HouseAd", root->transform());
