@@ -37,7 +37,7 @@ public:
     // Damage from a creature's bite (with the creature) or a fireball (none).
     virtual void TakeDamege(int32_t dmg, IEnemy* sender) = 0;
     // Raised with the creature the whale bites or that bites the whale; allies join the fight.
-    virtual engine::Event<IEnemy*>& AttackEnemyEvent() = 0;
+    virtual engine::Sink<IEnemy*>& AttackEnemyEvent() = 0;
 
     // After a stat upgrade in the shop: new maximum, refilled.
     virtual void StatIncreased(StatType s_type) = 0;

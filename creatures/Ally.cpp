@@ -72,18 +72,13 @@ void Ally::AddToHerd() {
     ally = true;
     player = Sea::whale ? Sea::whale : IWhale::live;
     if (IWhale* whale = player.get())
-        whale->AttackEnemyEvent().Subscribe(this, &Ally::AttackEnemy);
+        whale_attacks_ = whale->AttackEnemyEvent().Connect(this, &Ally::AttackEnemy);
     OnTame.Raise(this);
     if (AnimationEventRef* relay = anim_event.get()) {
         relay->Init({AnimationEventRef::Action{engine::Delegate<>::Bind(this, &Ally::AE_Attack),
                                                "AE_Attack"}});
     }
     PEL_START_ROUTINE(cr_CheckRange);
-}
-
-void Ally::OnDestroy() {
-    if (IWhale* whale = player.get())
-        whale->AttackEnemyEvent().Unsubscribe(this, &Ally::AttackEnemy);
 }
 
 void Ally::MakeBaby() {

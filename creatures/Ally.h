@@ -46,7 +46,7 @@ public:
     engine::Handle<engine::Transform> followTarget;  // where it swims when not fighting
 
     // Raised with this whale when it joins the herd.
-    engine::Event<Ally*> OnTame;
+    engine::Event<Ally, Ally*> OnTame;
 
     // ---- Run-time state ----
     bool child_flag = false;  // has bred, or is a baby: offers no further breeding
@@ -79,7 +79,6 @@ protected:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
-    void OnDestroy() override;
 
 private:
     // The whale struck `creature` or was struck by it.
@@ -90,6 +89,7 @@ private:
     engine::Routine cr_CheckRange();
 
     bool body_ready_ = false;
+    engine::Connection whale_attacks_;  // the whale's OnAttackEnemy, from joining the herd
 };
 
 }  // namespace pelagic

@@ -53,11 +53,11 @@ public:
 
     static inline engine::Handle<BotController> Instance;
 
-    engine::Event<NPCBehaviour*> OnDeath;
-    engine::Event<NPCBehaviour*> OnInit;
-    engine::Event<NPCBehaviour*> OnSpawn;
-    engine::Event<NPCBehaviour*> OnEated;
-    engine::Event<NPCBehaviour*> OnHit;
+    engine::Event<BotController, NPCBehaviour*> OnDeath;
+    engine::Event<BotController, NPCBehaviour*> OnInit;
+    engine::Event<BotController, NPCBehaviour*> OnSpawn;
+    engine::Event<BotController, NPCBehaviour*> OnEated;
+    engine::Event<BotController, NPCBehaviour*> OnHit;
 
     // ---- Scene-set ----
     float max_spawn_radius{};    // units: outer radius of the spawn ring around the whale

@@ -55,7 +55,7 @@ void Coin::Eated() {
     IWhale* whale = game ? Sea::whale.get() : IWhale::live.get();
     const engine::Vector3 at = whale != nullptr ? whale->position() : transform()->position();
 
-    OnEat.Raise(this);
+    RaiseOnEat();
 
     if (game)
         InGamePopup::PopupMessage(at, engine::Color::yellow, plus, kPopupSeconds);

@@ -91,11 +91,6 @@ void NPCBehaviour::OnEnable() {
         ResumeRoutines();
 }
 
-void NPCBehaviour::OnDestroy() {
-    if (DayNightController* cycle = Sea::dayNight_controller.get())
-        cycle->DayPhaseChanged.Unsubscribe(this, &NPCBehaviour::ChangeBehaviour);
-}
-
 bool NPCBehaviour::Passive() const {
     return obj_interractable_type == InterractableType::Food || !anim_ref;
 }
@@ -152,9 +147,8 @@ void NPCBehaviour::Init() {
     PEL_START_ROUTINE(cr_CheckRange);
 
     if (DayNightController* cycle = Sea::dayNight_controller.get()) {
-        // A reused creature is initialised again: one subscription is enough.
-        cycle->DayPhaseChanged.Unsubscribe(this, &NPCBehaviour::ChangeBehaviour);
-        cycle->DayPhaseChanged.Subscribe(this, &NPCBehaviour::ChangeBehaviour);
+        // A reused creature is initialised again: the new connection replaces the old one.
+        day_phase_ = cycle->DayPhaseChanged.Connect(this, &NPCBehaviour::ChangeBehaviour);
     }
     ChangeBehaviour();
 }

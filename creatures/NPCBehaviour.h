@@ -39,12 +39,12 @@ public:
     };
 
     // Raised once, with this creature, when its health reaches 0.
-    engine::Event<NPCBehaviour*> OnDeath;
+    engine::Event<NPCBehaviour, NPCBehaviour*> OnDeath;
     // Raised by Death(): asks whoever placed the creature to take it away. (Named apart from the
     // engine's OnDestroy hook, which a creature needs for its own clean-up.)
-    engine::Event<NPCBehaviour*> OnDestroyRequest;
+    engine::Event<NPCBehaviour, NPCBehaviour*> OnDestroyRequest;
     // Raised when the creature takes damage and survives.
-    engine::Event<NPCBehaviour*> OnHit;
+    engine::Event<NPCBehaviour, NPCBehaviour*> OnHit;
 
     // ---- Scene-set, per template ----
     NPCType npc_type{};
@@ -125,7 +125,6 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override;
     void FixedUpdate() override;
 
     void SimpleMove(float dt);
@@ -155,6 +154,7 @@ private:
     bool agrro_ = false;
     bool attack_range_ = false;
     bool attack_cd_pending_ = false;  // an attack's cooldown is running
+    engine::Connection day_phase_;    // the day-night cycle's phase changes, from Init
 };
 
 }  // namespace pelagic

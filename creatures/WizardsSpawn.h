@@ -22,7 +22,7 @@ class NPCBehaviour;
 // A dead wizard waiting to return. Setting its time past max_time completes it.
 class RespawnNode {
 public:
-    engine::Event<RespawnNode*> OnComplete;
+    engine::Event<RespawnNode, RespawnNode*> OnComplete;
     engine::Handle<NPCBehaviour> obj;  // the dead wizard
     float max_time{};                  // s to wait
 

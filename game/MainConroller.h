@@ -54,7 +54,7 @@ public:
     int level = 0;
 
     // Raised after every advance to the next mission.
-    engine::Event<> NextLevelStarted;
+    engine::Event<MainConroller> NextLevelStarted;
 
     engine::GameObject* Water() const { return water.get(); }
 

@@ -37,7 +37,7 @@ public:
     bool enable_to_eat = true;
 
     // Raised with this food after a single portion was eaten.
-    engine::Event<Food*> OnEat;
+    engine::Event<Food, Food*> OnEat;
 
     // A single portion was eaten: shows its water, or its health and food, above it and raises
     // OnEat. The eat action calls it only for single portions.
@@ -50,6 +50,10 @@ public:
     // Floating-text lines of a portion: water, or health and food.
     static constexpr const char* kWaterText = "Water +{0}";
     static constexpr const char* kFoodText = "Health +{0} \n Food +{1}";
+
+protected:
+    // Kinds of food with their own way of being eaten (coins) announce it through this.
+    void RaiseOnEat() { OnEat.Raise(this); }
 };
 
 }  // namespace pelagic

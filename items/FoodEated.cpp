@@ -17,12 +17,7 @@ void FoodEated::Reflect(engine::TypeBuilder<FoodEated>& r) {
 void FoodEated::Start() {
     food_ = GetComponent<Food>();
     if (Food* food = food_.get())
-        food->OnEat.Subscribe(this, &FoodEated::OnFoodEaten);
-}
-
-void FoodEated::OnDestroy() {
-    if (Food* food = food_.get())
-        food->OnEat.Unsubscribe(this, &FoodEated::OnFoodEaten);
+        eaten_ = food->OnEat.Connect(this, &FoodEated::OnFoodEaten);
 }
 
 void FoodEated::OnFoodEaten(Food*) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 
 namespace pelagic {
@@ -16,12 +17,12 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void OnFoodEaten(Food* food);
 
     engine::Handle<Food> food_;
+    engine::Connection eaten_;
 };
 
 }  // namespace pelagic

@@ -44,9 +44,9 @@ public:
 
     // Raised when an entry is appended, a unit is removed through RemovePlayerItem or
     // RemovePlayerItemOfType, and when the whole list is replaced.
-    engine::Event<> PlayerItemsHasBeenModified;
+    engine::Event<InventoryController> PlayerItemsHasBeenModified;
     // Raised when the player drops a unit from the info panel.
-    engine::Event<> ItemRemoved;
+    engine::Event<InventoryController> ItemRemoved;
 
     // Adds the units to the entry of that kind, or appends a new entry. Null is ignored.
     void AddItem(const Item* item);

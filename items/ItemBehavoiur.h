@@ -15,7 +15,7 @@ class ItemBehavoiur final : public engine::Component {
 public:
     std::vector<std::string> task_keys;  // keys of the quest steps a knock counts toward; scene-set
 
-    engine::Event<ItemBehavoiur*> OnHit;
+    engine::Event<ItemBehavoiur, ItemBehavoiur*> OnHit;
 
     // Called by the knocking object on the first knock; raises OnHit (nothing without listeners).
     void ItemHitted();

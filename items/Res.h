@@ -27,7 +27,9 @@ public:
 
     // Raised by the whale's take button once the node's units are in the inventory. The node's
     // own removal handler is subscribed at wake-up, so it runs first.
-    engine::Event<> resourceWasTaken;
+    engine::Event<Res> resourceWasTaken;
+    // The whale took this node: raises resourceWasTaken.
+    void WasTaken() { resourceWasTaken.Raise(); }
 
     // Destroys the node 0.1 s from now: its parent object when it has one, else its own object.
     void Delete();

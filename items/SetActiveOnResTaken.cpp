@@ -13,12 +13,11 @@ void SetActiveOnResTaken::Reflect(engine::TypeBuilder<SetActiveOnResTaken>& r) {
 void SetActiveOnResTaken::OnEnable() {
     res_ = gameObject()->GetComponent<Res>();
     if (Res* res = res_.get())
-        res->resourceWasTaken.Subscribe(this, &SetActiveOnResTaken::OnResTaken);
+        taken_ = res->resourceWasTaken.Connect(this, &SetActiveOnResTaken::OnResTaken);
 }
 
 void SetActiveOnResTaken::OnDisable() {
-    if (Res* res = res_.get())
-        res->resourceWasTaken.Unsubscribe(this, &SetActiveOnResTaken::OnResTaken);
+    taken_.Disconnect();
 }
 
 void SetActiveOnResTaken::OnResTaken() {

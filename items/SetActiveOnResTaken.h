@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 
 namespace pelagic {
 
@@ -21,6 +22,7 @@ private:
     void OnResTaken();
 
     engine::Handle<Res> res_;
+    engine::Connection taken_;  // while enabled
 };
 
 }  // namespace pelagic

@@ -68,17 +68,17 @@ public:
     virtual void DestroyBanner(const std::string& ad_unit_id) = 0;
 
     // Reports, each carrying the ad-unit identifier it is about (error codes are the service's).
-    engine::Event<> SdkInitialized;
-    engine::Event<std::string> InterstitialLoaded;
-    engine::Event<std::string, int> InterstitialLoadFailed;
-    engine::Event<std::string, int> InterstitialDisplayFailed;
-    engine::Event<std::string> InterstitialHidden;
-    engine::Event<std::string> RewardedLoaded;
-    engine::Event<std::string, int> RewardedLoadFailed;
-    engine::Event<std::string, int> RewardedDisplayFailed;
-    engine::Event<std::string> RewardedDisplayed;
-    engine::Event<std::string> RewardedHidden;
-    engine::Event<std::string, AdReward> RewardedReceivedReward;
+    engine::Event<AdMediationSdk> SdkInitialized;
+    engine::Event<AdMediationSdk, std::string> InterstitialLoaded;
+    engine::Event<AdMediationSdk, std::string, int> InterstitialLoadFailed;
+    engine::Event<AdMediationSdk, std::string, int> InterstitialDisplayFailed;
+    engine::Event<AdMediationSdk, std::string> InterstitialHidden;
+    engine::Event<AdMediationSdk, std::string> RewardedLoaded;
+    engine::Event<AdMediationSdk, std::string, int> RewardedLoadFailed;
+    engine::Event<AdMediationSdk, std::string, int> RewardedDisplayFailed;
+    engine::Event<AdMediationSdk, std::string> RewardedDisplayed;
+    engine::Event<AdMediationSdk, std::string> RewardedHidden;
+    engine::Event<AdMediationSdk, std::string, AdReward> RewardedReceivedReward;
 
     // Tells this service apart from one installed later at the same address.
     uint64_t serial() const { return serial_; }
@@ -90,6 +90,11 @@ protected:
     // Queues `report` for the next delivery of the main-thread queue; it is dropped if this
     // service is no longer the installed one by then.
     void Deliver(std::function<void()> report) const;
+    // The reports belong to this interface; a service raises one through this.
+    template <class... Args, class... Values>
+    static void Report(engine::Event<AdMediationSdk, Args...>& report, Values&&... values) {
+        report.Raise(std::forward<Values>(values)...);
+    }
 
 private:
     uint64_t serial_;

@@ -90,7 +90,7 @@ void LocalAdService::SetSdkKey(const std::string& /*key*/) {}
 
 void LocalAdService::InitializeSdk() {
     EnsureUi();
-    Deliver([this] { SdkInitialized.Raise(); });
+    Deliver([this] { Report(SdkInitialized); });
 }
 
 void LocalAdService::LoadInterstitial(const std::string& ad_unit_id) {
@@ -126,9 +126,9 @@ void LocalAdService::Load(Kind kind, const std::string& ad_unit_id) {
     if (ad_unit_id.empty()) {
         Deliver([this, kind] {
             if (kind == Kind::Interstitial) {
-                InterstitialLoadFailed.Raise("", kErrorNoAdUnit);
+                Report(InterstitialLoadFailed, "", kErrorNoAdUnit);
             } else {
-                RewardedLoadFailed.Raise("", kErrorNoAdUnit);
+                Report(RewardedLoadFailed, "", kErrorNoAdUnit);
             }
         });
         return;
@@ -138,9 +138,9 @@ void LocalAdService::Load(Kind kind, const std::string& ad_unit_id) {
         // Already holding one: say so again, as a real service does.
         Deliver([this, kind, ad_unit_id] {
             if (kind == Kind::Interstitial) {
-                InterstitialLoaded.Raise(ad_unit_id);
+                Report(InterstitialLoaded, ad_unit_id);
             } else {
-                RewardedLoaded.Raise(ad_unit_id);
+                Report(RewardedLoaded, ad_unit_id);
             }
         });
         return;
@@ -156,9 +156,9 @@ void LocalAdService::Show(Kind kind, const std::string& ad_unit_id) {
     auto fail = [this, kind, ad_unit_id](int code) {
         Deliver([this, kind, ad_unit_id, code] {
             if (kind == Kind::Interstitial) {
-                InterstitialDisplayFailed.Raise(ad_unit_id, code);
+                Report(InterstitialDisplayFailed, ad_unit_id, code);
             } else {
-                RewardedDisplayFailed.Raise(ad_unit_id, code);
+                Report(RewardedDisplayFailed, ad_unit_id, code);
             }
         });
     };
@@ -182,7 +182,7 @@ void LocalAdService::Show(Kind kind, const std::string& ad_unit_id) {
     if (GameObject* panel = panel_.get())
         panel->SetActive(true);
     if (kind == Kind::Rewarded)
-        Deliver([this, ad_unit_id] { RewardedDisplayed.Raise(ad_unit_id); });
+        Deliver([this, ad_unit_id] { Report(RewardedDisplayed, ad_unit_id); });
 }
 
 void LocalAdService::CloseHouseAd() {
@@ -194,9 +194,9 @@ void LocalAdService::CloseHouseAd() {
         panel->SetActive(false);
     Deliver([this, closed] {
         if (closed.kind == Kind::Interstitial) {
-            InterstitialHidden.Raise(closed.ad_unit_id);
+            Report(InterstitialHidden, closed.ad_unit_id);
         } else {
-            RewardedHidden.Raise(closed.ad_unit_id);
+            Report(RewardedHidden, closed.ad_unit_id);
         }
     });
 }
@@ -214,9 +214,9 @@ void LocalAdService::Tick() {
             unit.loaded = true;
             Deliver([this, kind, id = id] {
                 if (kind == Kind::Interstitial) {
-                    InterstitialLoaded.Raise(id);
+                    Report(InterstitialLoaded, id);
                 } else {
-                    RewardedLoaded.Raise(id);
+                    Report(RewardedLoaded, id);
                 }
             });
         }
@@ -225,7 +225,7 @@ void LocalAdService::Tick() {
         now >= showing_->reward_at) {
         showing_->rewarded = true;
         Deliver([this, id = showing_->ad_unit_id] {
-            RewardedReceivedReward.Raise(id, AdReward{kRewardLabel, 1});
+            Report(RewardedReceivedReward, id, AdReward{kRewardLabel, 1});
         });
     }
     UpdateCountdown();

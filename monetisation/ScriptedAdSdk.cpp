@@ -66,37 +66,37 @@ void ScriptedAdSdk::DestroyBanner(const std::string& id) {
 }
 
 void ScriptedAdSdk::ReportInitialized() {
-    Deliver([this] { SdkInitialized.Raise(); });
+    Deliver([this] { Report(SdkInitialized); });
 }
 void ScriptedAdSdk::ReportInterstitialLoaded(const std::string& id) {
-    Deliver([this, id] { InterstitialLoaded.Raise(id); });
+    Deliver([this, id] { Report(InterstitialLoaded, id); });
 }
 void ScriptedAdSdk::ReportInterstitialLoadFailed(const std::string& id, int code) {
-    Deliver([this, id, code] { InterstitialLoadFailed.Raise(id, code); });
+    Deliver([this, id, code] { Report(InterstitialLoadFailed, id, code); });
 }
 void ScriptedAdSdk::ReportInterstitialDisplayFailed(const std::string& id, int code) {
-    Deliver([this, id, code] { InterstitialDisplayFailed.Raise(id, code); });
+    Deliver([this, id, code] { Report(InterstitialDisplayFailed, id, code); });
 }
 void ScriptedAdSdk::ReportInterstitialHidden(const std::string& id) {
-    Deliver([this, id] { InterstitialHidden.Raise(id); });
+    Deliver([this, id] { Report(InterstitialHidden, id); });
 }
 void ScriptedAdSdk::ReportRewardedLoaded(const std::string& id) {
-    Deliver([this, id] { RewardedLoaded.Raise(id); });
+    Deliver([this, id] { Report(RewardedLoaded, id); });
 }
 void ScriptedAdSdk::ReportRewardedLoadFailed(const std::string& id, int code) {
-    Deliver([this, id, code] { RewardedLoadFailed.Raise(id, code); });
+    Deliver([this, id, code] { Report(RewardedLoadFailed, id, code); });
 }
 void ScriptedAdSdk::ReportRewardedDisplayFailed(const std::string& id, int code) {
-    Deliver([this, id, code] { RewardedDisplayFailed.Raise(id, code); });
+    Deliver([this, id, code] { Report(RewardedDisplayFailed, id, code); });
 }
 void ScriptedAdSdk::ReportRewardedDisplayed(const std::string& id) {
-    Deliver([this, id] { RewardedDisplayed.Raise(id); });
+    Deliver([this, id] { Report(RewardedDisplayed, id); });
 }
 void ScriptedAdSdk::ReportRewardedHidden(const std::string& id) {
-    Deliver([this, id] { RewardedHidden.Raise(id); });
+    Deliver([this, id] { Report(RewardedHidden, id); });
 }
 void ScriptedAdSdk::ReportRewardReceived(const std::string& id, AdReward reward) {
-    Deliver([this, id, reward] { RewardedReceivedReward.Raise(id, reward); });
+    Deliver([this, id, reward] { Report(RewardedReceivedReward, id, reward); });
 }
 
 }  // namespace pelagic

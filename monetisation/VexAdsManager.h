@@ -53,9 +53,9 @@ public:
     engine::Handle<engine::Text> fakeAdevertText;
 
     // The request callbacks; each show request replaces its own (an empty delegate clears it).
-    engine::Event<> rewardComplited;    // the player earned the reward
-    engine::Event<> rewardUnComplited;  // a rewarded video was closed
-    engine::Event<> interstitialCompleted;
+    engine::Event<VexAdsManager> rewardComplited;    // the player earned the reward
+    engine::Event<VexAdsManager> rewardUnComplited;  // a rewarded video was closed
+    engine::Event<VexAdsManager> interstitialCompleted;
 
     // Shows a full-screen ad; `callback` runs when it is closed.
     void ShowInterstitial(engine::Delegate<> callback);

@@ -15,8 +15,8 @@ namespace pelagic {
 class InterractableSercher final : public engine::Component {
     PEL_COMPONENT(InterractableSercher)
 public:
-    engine::Event<IInterractable*> OnObjectEnter;
-    engine::Event<IInterractable*> OnObjectExit;
+    engine::Event<InterractableSercher, IInterractable*> OnObjectEnter;
+    engine::Event<InterractableSercher, IInterractable*> OnObjectExit;
 
     // Subscribes the two handlers.
     void Init(engine::Delegate<IInterractable*> OnEnter, engine::Delegate<IInterractable*> OnExit);

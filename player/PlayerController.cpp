@@ -186,28 +186,21 @@ void PlayerController::Init() {
     if (CD_Button* b = dash_button.get())
         b->Init(dash_cd);
     if (BotController* population = BotController::Instance.get())
-        population->OnDeath.Subscribe(this, &PlayerController::CreatureDied);
+        creature_died_ = population->OnDeath.Connect(this, &PlayerController::CreatureDied);
     if (engine::DevBuild::IsDevelopment() || engine::HeadlessRunner::Reporting())
         PEL_START_ROUTINE(cr_DevReport);
 }
 
 void PlayerController::Start() {
     if (DialogController* dialogs = Dialogs())
-        dialogs->DialogFinished.Subscribe(this, &PlayerController::OnDialogFinished);
+        dialog_finished_ =
+            dialogs->DialogFinished.Connect(this, &PlayerController::OnDialogFinished);
     if (InventoryController* inventory = InventoryController::Instance.get())
-        inventory->ItemRemoved.Subscribe(this, &PlayerController::InventoryItemRemoved);
+        item_removed_ =
+            inventory->ItemRemoved.Connect(this, &PlayerController::InventoryItemRemoved);
     if (engine::GameObject* water = Sea::Water())
         waterLevel = water->transform()->position().y;
     motionBlock = false;
-}
-
-void PlayerController::OnDestroy() {
-    if (BotController* population = BotController::Instance.get())
-        population->OnDeath.Unsubscribe(this, &PlayerController::CreatureDied);
-    if (DialogController* dialogs = Dialogs())
-        dialogs->DialogFinished.Unsubscribe(this, &PlayerController::OnDialogFinished);
-    if (InventoryController* inventory = InventoryController::Instance.get())
-        inventory->ItemRemoved.Unsubscribe(this, &PlayerController::InventoryItemRemoved);
 }
 
 engine::Camera* PlayerController::FollowCamera() const {
@@ -893,7 +886,7 @@ void PlayerController::OnButtonTakeClicked() {
             inventory->AddItem(res->resType, res->amountMin);
         Forget(items.front());
         const engine::Handle<Res> taken(res);
-        res->resourceWasTaken.Raise();
+        res->WasTaken();
         if (Res* still = taken.get())
             resourceWasTaken.Raise(still);
     }

@@ -143,10 +143,10 @@ public:
     ItemRef itemToBeConsumed;
 
     // Raised with each resource the whale takes; the quest lines count them.
-    engine::Event<Res*> resourceWasTaken;
+    engine::Event<PlayerController, Res*> resourceWasTaken;
 
     // Raised with the creature the whale bites or that bites the whale; allies join the fight.
-    engine::Event<IEnemy*> OnAttackEnemy;
+    engine::Event<PlayerController, IEnemy*> OnAttackEnemy;
 
     // ---- Breeding (defined in PlayerBreeding.cpp) ----
     // A baby of `ally`: the parent breeds no more; the baby, a smaller copy of the parent's
@@ -168,7 +168,7 @@ public:
     engine::Vector3 position() const override;
     engine::Transform* transform() const override { return Component::transform(); }
     engine::Camera* FollowCamera() const override;
-    engine::Event<IEnemy*>& AttackEnemyEvent() override { return OnAttackEnemy; }
+    engine::Sink<IEnemy*>& AttackEnemyEvent() override { return OnAttackEnemy; }
     bool AboveWater() const;
     bool OnSurface() const;
     PlayerStats* Stats() const { return stats.get(); }
@@ -225,7 +225,6 @@ protected:
     void Update() override;
     void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
-    void OnDestroy() override;
 
 private:
     void Motion(float dt);
@@ -270,6 +269,11 @@ private:
     // carry their own start positions.
     engine::Vector3 start_position_;
     engine::Quaternion start_rotation_;
+
+    // What the whale listens to elsewhere; each ends with the whale.
+    engine::Connection creature_died_;  // the population's deaths
+    engine::Connection dialog_finished_;
+    engine::Connection item_removed_;  // the inventory's drops
     // Behind the lose screen, from the first death until a resurrection: later hits of the same
     // moment (a bite that also writes health 0, two bites in one frame) add no second death.
     bool dead_ = false;

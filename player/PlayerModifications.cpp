@@ -83,15 +83,9 @@ void PlayerModifications::Start() {
     SetDefaultValues();
     inventory_ = InventoryController::Instance;
     if (InventoryController* inventory = inventory_.get())
-        inventory->PlayerItemsHasBeenModified.Subscribe(this,
-                                                        &PlayerModifications::ResetPlayerStats);
+        items_modified_ = inventory->PlayerItemsHasBeenModified.Connect(
+            this, &PlayerModifications::ResetPlayerStats);
     ResetPlayerStats();
-}
-
-void PlayerModifications::OnDestroy() {
-    if (InventoryController* inventory = inventory_.get())
-        inventory->PlayerItemsHasBeenModified.Unsubscribe(this,
-                                                          &PlayerModifications::ResetPlayerStats);
 }
 
 void PlayerModifications::SetDefaultValues() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 
 namespace pelagic {
 
@@ -40,7 +41,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void SetDefaultValues();
@@ -48,6 +48,7 @@ private:
     PlayerController* Whale() const;
 
     engine::Handle<InventoryController> inventory_;
+    engine::Connection items_modified_;
 };
 
 }  // namespace pelagic

@@ -14,7 +14,7 @@ namespace pelagic {
 class PlayerStats {
 public:
     // Raised after every write of a current value, with the stat and its new current value.
-    engine::Event<StatType, int32_t> OnValueChanged;
+    engine::Event<PlayerStats, StatType, int32_t> OnValueChanged;
 
     std::map<StatType, int32_t> current_values;
     std::map<StatType, int32_t> max_values;

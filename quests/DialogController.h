@@ -38,11 +38,11 @@ public:
     engine::Handle<engine::Image> avatarChoise;
 
     // A dialog was read to its end; raised while the world is still paused.
-    engine::Event<NPC*, DialogType, Dialog*> DialogFinished;
+    engine::Event<DialogController, NPC*, DialogType, Dialog*> DialogFinished;
     // A reaction dialog was opened (the item the whale gave, the dialog shown).
-    engine::Event<NPC*, ResType, Dialog*> DialogReactionFinished;
-    engine::Event<NPC*, DialogType, Dialog*> OkPressed;
-    engine::Event<NPC*, DialogType, Dialog*> CancelPressed;
+    engine::Event<DialogController, NPC*, ResType, Dialog*> DialogReactionFinished;
+    engine::Event<DialogController, NPC*, DialogType, Dialog*> OkPressed;
+    engine::Event<DialogController, NPC*, DialogType, Dialog*> CancelPressed;
 
     // Found by Init.
     engine::Handle<engine::Image> avatar;

@@ -28,13 +28,8 @@ DialogController* Presenter() {
 
 void DialogTrigger::Start() {
     if (DialogController* dc = Presenter())
-        dc->DialogFinished.Subscribe(this, &DialogTrigger::OnDialogFinished);
+        dialog_finished_ = dc->DialogFinished.Connect(this, &DialogTrigger::OnDialogFinished);
 }
-void DialogTrigger::OnDestroy() {
-    if (DialogController* dc = Presenter())
-        dc->DialogFinished.Unsubscribe(this, &DialogTrigger::OnDialogFinished);
-}
-
 void DialogTrigger::OnDialogFinished(NPC* npc, DialogType, Dialog*) {
     if (npc != nullptr && npc == proxy_.get())
         dialogs = proxy_->dialogs;

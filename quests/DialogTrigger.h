@@ -10,6 +10,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/ui/Sprite.h"
 #include "quests/Dialog.h"
 
@@ -37,7 +38,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
     void OnTriggerEnter(engine::Collider* other) override;
 
     // TODO(issue: main quest line): true when a counter of the main quest line's current step
@@ -50,6 +50,7 @@ private:
 
     // The bodiless stand-in handed to the presenter; its dialogs are copied back when it ends.
     std::unique_ptr<NPC> proxy_;
+    engine::Connection dialog_finished_;
 };
 
 }  // namespace pelagic

@@ -35,18 +35,13 @@ void StartMonolog::Start() {
     DialogController* dc = Presenter();
     if (dc == nullptr)
         return;
-    dc->DialogFinished.Subscribe(this, &StartMonolog::OnDialogFinished);
+    dialog_finished_ = dc->DialogFinished.Connect(this, &StartMonolog::OnDialogFinished);
     proxy_ = std::make_unique<NPC>();
     proxy_->characterName = characterName;
     proxy_->avatar = avatar;
     proxy_->dialogs = dialogs;
     dc->StartDialog(proxy_.get());
 }
-void StartMonolog::OnDestroy() {
-    if (DialogController* dc = Presenter())
-        dc->DialogFinished.Unsubscribe(this, &StartMonolog::OnDialogFinished);
-}
-
 void StartMonolog::OnDialogFinished(NPC* npc, DialogType, Dialog*) {
     if (npc != nullptr && npc == proxy_.get())
         dialogs = proxy_->dialogs;

@@ -11,6 +11,7 @@
 #include "core/ResType.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/ui/Sprite.h"
 #include "quests/Dialog.h"
 
@@ -32,12 +33,12 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void OnDialogFinished(NPC* npc, DialogType type, Dialog* dialog);
 
     std::unique_ptr<NPC> proxy_;  // the bodiless stand-in; its dialogs are copied back at the end
+    engine::Connection dialog_finished_;
 };
 
 }  // namespace pelagic

@@ -53,7 +53,7 @@ public:
     engine::Color nightFog{12.0f / 255.0f, 15.0f / 255.0f, 91.0f / 255.0f, 1.0f};
 
     // Raised after every phase change; listeners read currentPhase.
-    engine::Event<> DayPhaseChanged;
+    engine::Event<DayNightController> DayPhaseChanged;
 
     // Quarter boundaries in seconds of the day, from Initialize.
     float dawnTime{};

@@ -1,10 +1,24 @@
 // Multicast callbacks. A Delegate is a target plus a member function (or a free function); two
 // delegates built from the same target and method compare equal, so removing one removes the last
-// equal entry. A raise calls listeners in order of addition on a copy of the list, skips targets
-// that have been destroyed, and does nothing when no one listens.
+// equal entry.
+//
+// An event is a signal its owner raises and a sink everyone else subscribes through:
+// `engine::Event<Owner, Args...>` is declared as a member of Owner, which alone may Raise it
+// (a base class that owns events can hand its subclasses a protected helper that raises them);
+// anyone may Subscribe, Unsubscribe or Connect. `Sink<Args...>` is that subscribing side on its
+// own, for interfaces that hand out an event without naming its owner.
+//
+// A raise calls listeners in order of addition, duplicates once per entry, and does nothing when
+// no one listens. It walks the list in place, without copying it:
+// - listeners added during a raise are not called by it;
+// - a listener removed during a raise (unsubscribed, or its connection dropped) is not called by
+//   it once removed, whether it comes later in the list or not;
+// - listeners whose target has been destroyed are skipped;
+// - a handler may destroy the event itself: the raise then stops at once.
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -71,12 +85,136 @@ private:
     Thunk thunk_ = nullptr;
 };
 
+namespace detail {
+class ListenerList;
+}
+
+// One listener of one event, removed when the connection is dropped, reassigned or destroyed.
+// Keep it as a member of the listening component: the subscription then ends with the component,
+// without a hand-written unsubscribe. Outliving the event is fine: it then holds nothing.
+class Connection {
+public:
+    Connection() = default;
+    Connection(Connection&& other) noexcept { Take(other); }
+    Connection& operator=(Connection&& other) noexcept {
+        if (this != &other) {
+            Disconnect();
+            Take(other);
+        }
+        return *this;
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { Disconnect(); }
+
+    // Removes this connection's own entry (not another equal one); nothing when already gone.
+    inline void Disconnect();
+    // True while the event lives and the entry was not removed by this connection.
+    bool connected() const { return list_ != nullptr; }
+
+private:
+    friend class detail::ListenerList;
+    inline void Take(Connection& other);
+
+    detail::ListenerList* list_ = nullptr;
+    uint64_t id_ = 0;
+    Connection* prev_ = nullptr;  // the list's other connections, so it can let go of them all
+    Connection* next_ = nullptr;
+};
+
+namespace detail {
+
+// The part of every listener list that does not depend on the arguments: the connections that
+// point at it, and removal by entry id.
+class ListenerList {
+public:
+    ListenerList() = default;
+    ListenerList(const ListenerList&) = delete;
+    ListenerList& operator=(const ListenerList&) = delete;
+
+protected:
+    ~ListenerList() {
+        for (Connection* c = connections_; c != nullptr;) {
+            Connection* next = c->next_;
+            c->list_ = nullptr;
+            c->prev_ = c->next_ = nullptr;
+            c = next;
+        }
+    }
+
+    void Track(Connection& c, uint64_t id) {
+        c.list_ = this;
+        c.id_ = id;
+        c.prev_ = nullptr;
+        c.next_ = connections_;
+        if (connections_ != nullptr)
+            connections_->prev_ = &c;
+        connections_ = &c;
+    }
+
+    virtual void RemoveEntry(uint64_t id) = 0;
+
+private:
+    friend class engine::Connection;
+
+    void Untrack(Connection& c) {
+        if (c.prev_ != nullptr)
+            c.prev_->next_ = c.next_;
+        else
+            connections_ = c.next_;
+        if (c.next_ != nullptr)
+            c.next_->prev_ = c.prev_;
+        c.prev_ = c.next_ = nullptr;
+        c.list_ = nullptr;
+    }
+    // Where a moved connection now lives.
+    void Retrack(Connection& from, Connection& to) {
+        to.prev_ = from.prev_;
+        to.next_ = from.next_;
+        if (to.prev_ != nullptr)
+            to.prev_->next_ = &to;
+        else
+            connections_ = &to;
+        if (to.next_ != nullptr)
+            to.next_->prev_ = &to;
+        from.prev_ = from.next_ = nullptr;
+    }
+
+    Connection* connections_ = nullptr;
+};
+
+}  // namespace detail
+
+void Connection::Disconnect() {
+    detail::ListenerList* list = list_;
+    if (list == nullptr)
+        return;
+    const uint64_t id = id_;
+    list->Untrack(*this);
+    list->RemoveEntry(id);
+}
+
+void Connection::Take(Connection& other) {
+    list_ = other.list_;
+    id_ = other.id_;
+    other.list_ = nullptr;
+    if (list_ != nullptr)
+        list_->Retrack(other, *this);
+}
+
+// The subscribing side of an event: what everyone but the owner may do with it.
 template <class... Args>
-class Event {
+class Sink : public detail::ListenerList {
 public:
     using DelegateType = Delegate<Args...>;
 
-    void Subscribe(DelegateType d) { listeners_.push_back(std::move(d)); }
+    Sink() = default;
+    ~Sink() {
+        if (raise_alive_ != nullptr)
+            *raise_alive_ = false;
+    }
+
+    void Subscribe(DelegateType d) { Add(std::move(d)); }
     template <class T>
     void Subscribe(T* target, void (T::*method)(Args...)) {
         Subscribe(DelegateType::Bind(target, method));
@@ -84,41 +222,139 @@ public:
 
     // Removes the last entry equal to `d`; nothing when there is none.
     void Unsubscribe(const DelegateType& d) {
-        auto it = std::find(listeners_.rbegin(), listeners_.rend(), d);
-        if (it != listeners_.rend())
-            listeners_.erase(std::next(it).base());
+        for (size_t i = entries_.size(); i-- > 0;) {
+            if (!entries_[i].removed && entries_[i].delegate == d) {
+                Remove(i);
+                return;
+            }
+        }
     }
     template <class T>
     void Unsubscribe(T* target, void (T::*method)(Args...)) {
         Unsubscribe(DelegateType::Bind(target, method));
     }
 
-    Event& operator+=(DelegateType d) {
-        Subscribe(std::move(d));
-        return *this;
+    // Subscribes and returns the connection that owns the new entry.
+    [[nodiscard]] Connection Connect(DelegateType d) {
+        Connection c;
+        Track(c, Add(std::move(d)));
+        return c;
     }
-    Event& operator-=(const DelegateType& d) {
-        Unsubscribe(d);
-        return *this;
+    template <class T>
+    [[nodiscard]] Connection Connect(T* target, void (T::*method)(Args...)) {
+        return Connect(DelegateType::Bind(target, method));
     }
 
-    bool HasListeners() const { return !listeners_.empty(); }
-    size_t ListenerCount() const { return listeners_.size(); }
-    void Clear() { listeners_.clear(); }
+    bool HasListeners() const { return live_ > 0; }
+    size_t ListenerCount() const { return live_; }
 
-    // Listeners added during the raise are not called by it; removed ones still are (it walks a
-    // copy). Targets destroyed meanwhile are skipped.
-    void Raise(Args... args) const {
-        if (listeners_.empty())
+protected:
+    void Raise(Args... args) {
+        if (live_ == 0)
             return;
-        const std::vector<DelegateType> copy = listeners_;
-        for (const DelegateType& d : copy)
+        bool alive = true;
+        RaiseScope scope(*this, alive);
+        // Entries appended by a handler lie past `count`; removed ones stay in place, marked,
+        // until the outermost raise is over, so indices below `count` keep their meaning.
+        const size_t count = entries_.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (entries_[i].removed)
+                continue;
+            const DelegateType d = entries_[i].delegate;  // the list may grow during the call
             d(args...);
+            if (!alive)
+                return;  // a handler destroyed this event; `scope` knows not to touch it
+        }
     }
-    void operator()(Args... args) const { Raise(args...); }
+
+    // Drops every listener (their connections then hold nothing).
+    void Clear() {
+        for (size_t i = entries_.size(); i-- > 0;)
+            if (!entries_[i].removed)
+                Remove(i);
+    }
 
 private:
-    std::vector<DelegateType> listeners_;
+    struct Entry {
+        DelegateType delegate;
+        uint64_t id;
+        bool removed;
+    };
+
+    // Counts nested raises and tells an enclosing raise when the event is gone.
+    class RaiseScope {
+    public:
+        RaiseScope(Sink& sink, bool& alive)
+            : sink_(sink), alive_(alive), outer_(sink.raise_alive_) {
+            sink_.raise_alive_ = &alive_;
+            ++sink_.depth_;
+        }
+        ~RaiseScope() {
+            if (!alive_) {
+                if (outer_ != nullptr)
+                    *outer_ = false;
+                return;
+            }
+            sink_.raise_alive_ = outer_;
+            if (--sink_.depth_ == 0 && sink_.marked_ > 0)
+                sink_.Compact();
+        }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
+
+    private:
+        Sink& sink_;
+        bool& alive_;
+        bool* outer_;
+    };
+
+    uint64_t Add(DelegateType d) {
+        const uint64_t id = ++next_id_;
+        entries_.push_back(Entry{std::move(d), id, false});
+        ++live_;
+        return id;
+    }
+
+    void Remove(size_t i) {
+        --live_;
+        if (depth_ > 0) {
+            entries_[i].removed = true;
+            ++marked_;
+        } else {
+            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+
+    void RemoveEntry(uint64_t id) override {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].id == id) {
+                if (!entries_[i].removed)
+                    Remove(i);
+                return;
+            }
+        }
+    }
+
+    void Compact() {
+        std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+        marked_ = 0;
+    }
+
+    std::vector<Entry> entries_;
+    size_t live_ = 0;    // entries not marked removed
+    size_t marked_ = 0;  // entries marked removed during a raise, erased after it
+    int depth_ = 0;      // raises under way (handlers may raise again)
+    uint64_t next_id_ = 0;
+    bool* raise_alive_ = nullptr;  // the innermost raise's "this event still exists"
+};
+
+// An event Owner raises. Declare it as a public member of Owner; only Owner's own code can call
+// Raise.
+template <class Owner, class... Args>
+class Event : public Sink<Args...> {
+    friend Owner;
+    using Sink<Args...>::Raise;
+    using Sink<Args...>::Clear;
 };
 
 }  // namespace engine

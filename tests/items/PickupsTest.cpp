@@ -373,8 +373,8 @@ TEST_F(SmallSeaTest, ATakenNodeGoesAndACreatureCarryingOneAsksToBeTakenAway) {
         ->OnDestroyRequest.Subscribe(
             engine::Delegate<pelagic::NPCBehaviour*>::Function<&CountRemovalRequest>());
 
-    Get<pelagic::Res>("Chest")->resourceWasTaken.Raise();
-    Get<pelagic::Res>("Sick Fish")->resourceWasTaken.Raise();
+    Get<pelagic::Res>("Chest")->WasTaken();
+    Get<pelagic::Res>("Sick Fish")->WasTaken();
     Step(1, 0.02f);
     EXPECT_EQ(Find("Chest"), nullptr);
     EXPECT_TRUE(Find("Key")->activeSelf()) << "the reaction runs although its node is going";
