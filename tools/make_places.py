@@ -26,6 +26,11 @@ with open(os.path.join(PLACES, "SeaFloor.json")) as f:
     _FLOOR = json.load(f)["components"][0]["heights"]
 
 
+# The quest line's components (QuestItem, DestroyIfLevelDoesntMatch, SetNewTarget, Timer) are
+# written once the game has them.
+QUEST_MACHINERY = False
+
+
 def floor(x, z):
     """Sea-floor height under (x, z), bilinear over the 21 x 21 grid from (-500, -500)."""
     gx = min(max((x + 500) / 50.0, 0), 19.999)
@@ -47,6 +52,16 @@ class Place:
         self.groups = {"Markers": [], "Scenery": [], "Food": [], "Pickups": [], "Beds": [],
                        "Voices": []}
         self.extra = []
+        self.quests = {}  # quest group name -> object
+
+    def quest(self, name, mission):
+        """Things that belong to one mission: off until its step switches them on, and then gone
+        unless that mission is the one being played."""
+        group = {"name": name, "active": False, "children": []}
+        if QUEST_MACHINERY:
+            group["components"] = [{"type": "DestroyIfLevelDoesntMatch", "levelNumber": mission}]
+        self.quests[name] = group
+        return "Quest/" + name
 
     def local(self, x, y, z):
         return [r1(x - self.cx), r1(y), r1(z - self.cz)]
@@ -76,11 +91,15 @@ class Place:
                "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color}]}
         if extra:
             obj.update(extra)
-        self.groups[group].append(obj)
+        if group.startswith("Quest/"):
+            self.quests[group[len("Quest/"):]]["children"].append(obj)
+        else:
+            self.groups[group].append(obj)
         return obj
 
-    def food(self, name, mesh, x, z, scale, color, kind, values, y=None, keys=None, dizzy=False):
-        obj = self.mesh(name, mesh, x, z, scale, color, y=y, group="Food",
+    def food(self, name, mesh, x, z, scale, color, kind, values, y=None, keys=None, dizzy=False,
+             group="Food"):
+        obj = self.mesh(name, mesh, x, z, scale, color, y=y, group=group,
                         extra={"layer": "Interactable"})
         food = {"type": "Food", "obj_interractable_type": "Food", "type_of_food": kind,
                 "values": [{"type": t, "value": v} for t, v in values]}
@@ -89,10 +108,13 @@ class Place:
         obj["components"] += [{"type": "SphereCollider", "isTrigger": True, "radius": 0.8}, food]
         if dizzy:
             obj["components"].append({"type": "FoodEated", "dizzyEffect": True})
+        if keys and QUEST_MACHINERY:
+            obj["components"].append({"type": "QuestItem"})
         return obj
 
-    def res(self, name, mesh, x, z, scale, color, res_type, amount=1, y=None, active=True):
-        obj = self.mesh(name, mesh, x, z, scale, color, y=y, group="Pickups",
+    def res(self, name, mesh, x, z, scale, color, res_type, amount=1, y=None, active=True,
+            group="Pickups"):
+        obj = self.mesh(name, mesh, x, z, scale, color, y=y, group=group,
                         extra={"tag": "Res", "layer": "Interactable"})
         if not active:
             obj["active"] = False
@@ -101,13 +123,16 @@ class Place:
                                "amountMax": amount, "useCountMax": 1}]
         return obj
 
-    def knockable(self, name, mesh, x, z, scale, color, scores, keys=None, y=None):
-        obj = self.mesh(name, mesh, x, z, scale, color, y=y, group="Pickups",
+    def knockable(self, name, mesh, x, z, scale, color, scores, keys=None, y=None,
+                  group="Pickups"):
+        obj = self.mesh(name, mesh, x, z, scale, color, y=y, group=group,
                         extra={"tag": "IsDynamic", "layer": "Item"})
         obj["components"] += [{"type": "SphereCollider", "radius": 0.5},
                               {"type": "ItemInfo", "scores": scores}]
         if keys:
             obj["components"].append({"type": "ItemBehavoiur", "task_keys": keys})
+            if QUEST_MACHINERY:
+                obj["components"].append({"type": "QuestItem"})
         return obj
 
     def bed(self, name, x, z, scale, color, rot=None):
@@ -132,6 +157,8 @@ class Place:
         for group, objs in self.groups.items():
             if objs:
                 children.append({"name": group, "children": objs})
+        if self.quests:
+            children.append({"name": "Quest", "children": list(self.quests.values())})
         children += self.extra
         return {"name": self.name, "transform": {"position": [self.cx, 0, self.cz]},
                 "children": children}
@@ -208,8 +235,11 @@ def coral_gardens():
         scale = [w, h, w] if kind != "Sphere" else [w * 1.5, w, w * 1.5]
         p.mesh(f"Coral {i}", kind, x, z, scale, tint(rng, rng.choice(CORALS)),
                rot=[0, rng.uniform(0, 360), 0])
+    sprigs = p.quest("Coral Sprigs", 5)
     for i, (x, z) in enumerate([(92, -72), (112, -90), (100, -100)]):
-        p.res(f"Coral Sprig {i + 1}", "Plant", x, z, [1, 2, 1], [0.98, 0.55, 0.45], "TEST2")
+        p.res(f"Coral Sprig {i + 1}", "Plant", x, z, [1, 2, 1], [0.98, 0.55, 0.45], "TEST2",
+              group=sprigs)
+    rubble = p.quest("Rubble", 6)
     # Rubble the storm dropped on the polyps; swimming into a crate tips it off.
     for i, (x, z) in enumerate([(86, -84), (106, -68), (118, -80), (96, -96)]):
         y = floor(x, z) + 1.2
@@ -221,7 +251,7 @@ def coral_gardens():
                               {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 1.6, 1.6]},
                               {"type": "BreakableObject", "taskKey": "rubble",
                                "destrucitonForce": 30}]}
-        p.groups["Pickups"].append(obj)
+        p.quests["Rubble"]["children"].append(obj)
     p.food("Garden Grapes", "Plant", 104, -76, [1.2, 1.2, 1.2], [0.35, 0.75, 0.3], "FoodEndless",
            [("hunger", 3), ("health", 1)])
     return p
@@ -245,9 +275,10 @@ def sunlit_shallows():
         p.mesh(f"Seagrass {i}", "Plant", x, z, [1.2, h, 1.2], tint(rng, [0.45, 0.7, 0.35]))
     p.mesh("Buoy", "Cylinder", -20, 460, [1.5, 4, 1.5], [0.95, 0.25, 0.2], y=0.5)
     p.mesh("Buoy Stripe", "Cylinder", -20, 460, [1.6, 0.8, 1.6], [0.97, 0.97, 0.95], y=1.2)
-    for i, (x, z) in enumerate([(-60, 270), (-10, 300), (20, 350), (-80, 360)]):
+    logs = p.quest("Driftwood", 9)
+    for i, (x, z) in enumerate([(-60, 270), (-10, 300), (20, 350), (-80, 360), (-30, 330)]):
         p.knockable(f"Driftwood {i + 1}", "Cylinder", x, z, [0.7, 0.7, 5],
-                    [0.55, 0.42, 0.3], 5, ["driftwood"], y=-1.5)
+                    [0.55, 0.42, 0.3], 5, ["driftwood"], y=-1.5, group=logs)
     p.food("Tide Spring", "Cylinder", -30, 280, [2, 3, 2], [0.6, 0.85, 0.95, 0.6],
            "WaterEndless", [("water", 6)])
     p.food("Seagrass Meadow", "Plant", -52, 310, [4, 3, 4], [0.4, 0.72, 0.32], "FoodEndless",
@@ -279,12 +310,15 @@ def kelp_forest():
         p.mesh(f"Kelp {i}", "Plant", x, z, [rng.uniform(4, 7), h, rng.uniform(4, 7)],
                tint(rng, rng.choice(KELP_GREENS)), y=base + h / 2, rot=[0, rng.uniform(0, 360), 0])
     p.mesh("Raft Kelp", "Box", -300, 150, [6, 0.5, 4], [0.45, 0.42, 0.15], y=-0.3)
-    for i, (x, z) in enumerate([(-320, 190), (-345, 205), (-330, 215), (-315, 205), (-340, 188)]):
+    urchins = p.quest("Urchins", 13)
+    for i, (x, z) in enumerate([(-320, 190), (-345, 205), (-330, 215), (-315, 205), (-340, 188),
+                                (-325, 200)]):
         p.food(f"Purple Urchin {i + 1}", "Sphere", x, z, [1, 0.8, 1], [0.45, 0.2, 0.5],
-               "FoodSingle", [("hunger", 8)], keys=["urchin"])
+               "FoodSingle", [("hunger", 8)], keys=["urchin"], group=urchins)
+    bulbs = p.quest("Kelp Bulbs", 10)
     for i, (x, z) in enumerate([(-250, 120), (-280, 180), (-350, 140), (-310, 100)]):
         p.res(f"Kelp Bulb {i + 1}", "Sphere", x, z, [1.1, 1.1, 1.1], [0.6, 0.55, 0.2], "TEST3",
-              y=floor(x, z) + 6)
+              y=floor(x, z) + 6, group=bulbs)
     p.food("Kelp Spring", "Cylinder", -270, 160, [2, 3, 2], [0.6, 0.85, 0.95, 0.6],
            "WaterEndless", [("water", 6)])
     p.food("Forest Kelp", "Plant", -260, 140, [3, 6, 3], [0.36, 0.55, 0.2], "FoodEndless",
@@ -320,11 +354,12 @@ def the_wreck():
     p.mesh("Hold Door", "Box", -44, -330, [5, 1, 5], [0.3, 0.25, 0.2], y=base + 6,
            rot=[0, 32, 14], extra={"layer": "Default"})
     p.groups["Scenery"][-1]["components"].append({"type": "BoxCollider", "size": [1, 1, 1]})
-    for i, (x, z) in enumerate([(-48, -312), (-34, -326), (-42, -304)]):
+    crust = p.quest("Barnacles", 15)
+    for i, (x, z) in enumerate([(-48, -312), (-34, -326), (-42, -304), (-46, -330)]):
         p.knockable(f"Barnacle Crust {i + 1}", "Sphere", x, z, [1.4, 0.8, 1.4],
-                    [0.7, 0.68, 0.6], 5, ["barnacle"], y=base + 7)
+                    [0.7, 0.68, 0.6], 5, ["barnacle"], y=base + 7, group=crust)
     p.res("Captain's Locket", "Coin", -44, -331, [0.7, 0.7, 0.2], [0.95, 0.8, 0.3], "QuestLocket",
-          y=base + 2)
+          y=base + 2, group=p.quest("Locket", 16))
     p.food("Bilge Spring", "Cylinder", -20, -310, [2, 3, 2], [0.6, 0.85, 0.95, 0.6],
            "WaterEndless", [("water", 6)])
     p.food("Hull Mussels", "Sphere", -56, -326, [2, 0.8, 2], [0.25, 0.25, 0.35], "FoodEndless",
@@ -365,9 +400,10 @@ def blackwater_caves():
     for i, (x, z) in enumerate(scatter(rng, 262, -335, 18, 10, 5)):
         p.mesh(f"Glow {i}", "Crystal", x, z, [1, rng.uniform(1.5, 3), 1],
                tint(rng, [0.3, 0.9, 0.85], 0.1))
-    for i, (x, z) in enumerate([(254, -330), (270, -326), (266, -346), (250, -344)]):
+    crystals = p.quest("Cave Crystals", 18)
+    for i, (x, z) in enumerate([(254, -330), (270, -326), (266, -346), (250, -344), (260, -324)]):
         p.res(f"Blue Cave Crystal {i + 1}", "Crystal", x, z, [1.2, 2.2, 1.2],
-              [0.35, 0.6, 1.0], "TEST2")
+              [0.35, 0.6, 1.0], "TEST2", group=crystals)
     p.food("Cave Spring", "Cylinder", 258, -318, [2, 3, 2], [0.6, 0.85, 0.95, 0.6],
            "WaterEndless", [("water", 6)])
     p.food("Cave Mushrooms", "Crystal", 272, -336, [1.2, 1.6, 1.2], [0.8, 0.45, 0.95],
@@ -401,15 +437,22 @@ def the_trench():
     # The Heartlight: the trench's old glow, dark until the missions bring its pieces home.
     p.mesh("Heartlight", "Crystal", 430, 20, [5, 10, 5], [0.6, 0.95, 1.0],
            extra={"active": False})
-    for i, (x, z) in enumerate([(440, -78), (418, 92), (452, 34)]):
-        p.res(f"Heartlight Shard {i + 1}", "Crystal", x, z, [0.9, 1.6, 0.9], [0.55, 0.9, 1.0],
-              "QuestVaseFragment", y=floor(x, z) + 1.2)
+    shards = p.quest("Vent Shards", 24)
+    for i, (x, z) in enumerate([(440, -74), (452, 34)]):
+        p.res(f"Vent Shard {i + 1}", "Crystal", x, z, [0.9, 1.6, 0.9], [0.55, 0.9, 1.0],
+              "QuestVaseFragment", y=floor(x, z) + 1.2, group=shards)
+    p.res("Arch Shard", "Crystal", 420, 92, [0.9, 1.6, 0.9], [0.55, 0.9, 1.0],
+          "QuestVaseFragment", y=floor(420, 92) + 1.2, group=p.quest("Arch Shard", 25))
     p.food("Vent Bloom", "Plant", 446, -70, [2, 3, 2], [0.9, 0.5, 0.3], "FoodEndless",
            [("hunger", 4), ("health", 1)])
     p.food("Cold Seep", "Cylinder", 424, 4, [2, 3, 2], [0.6, 0.85, 0.95, 0.6], "WaterEndless",
            [("water", 6)])
-    p.food("Glimmer Shrimp", "Sphere", 410, 10, [1.5, 1, 1.5], [0.7, 1.0, 0.85, 0.8],
-           "FoodSingle", [("hunger", 6)], y=-44)
+    # Eaten, a glimmer shrimp shows the way: the quest's zone moves to the sunken arch.
+    shrimp = p.food("Glimmer Shrimp", "Sphere", 410, 10, [1.5, 1, 1.5], [0.7, 1.0, 0.85, 0.8],
+                    "FoodSingle", [("hunger", 6)], y=-44, group=p.quest("Glimmer Shrimp", 25))
+    if QUEST_MACHINERY:
+        shrimp["components"].append({"type": "SetNewTarget", "newTarget": {
+            "ref": "/World/The Trench/Markers/Sunken Arch", "component": "Transform"}})
     p.voice("Rim Thoughts", 290, -8, 0, 1, {
         "type": "StartMonolog", "characterName": "Whale", "removeItem": "NONE", "addItem": "TEST",
         "dialogs": [{"type": "Quest", "key": "rim_thoughts", "dialogText": [
@@ -436,11 +479,12 @@ def island_cove():
         p.mesh(f"Cove Rock {i}", "Rock", x, z, [rng.uniform(5, 9), rng.uniform(6, 10),
                                                   rng.uniform(5, 9)],
                tint(rng, [0.55, 0.5, 0.45], 0.05), rot=[0, a, 0])
-    for i, (x, z) in enumerate([(100, 120), (102, 150), (96, 168)]):
+    totems = p.quest("Totems", 28)
+    for i, (x, z) in enumerate([(100, 120), (102, 150), (96, 168), (104, 136)]):
         p.knockable(f"Totem {i + 1}", "Cylinder", x, z, [1, 4, 1], [0.55, 0.2, 0.15], 10,
-                    ["totem"], y=-1)
+                    ["totem"], y=-1, group=totems)
     p.res("Wizard's Chest", "Chest", 20, 150, [1.6, 1.2, 1.2], [0.35, 0.2, 0.45],
-          "QuestSackOfGold", y=floor(20, 150) + 0.6)
+          "QuestSackOfGold", y=floor(20, 150) + 0.6, group=p.quest("Wizard's Chest", 31))
     p.food("Lagoon Spring", "Cylinder", 54, 92, [2, 3, 2], [0.6, 0.85, 0.95, 0.6], "WaterEndless",
            [("water", 6)])
     p.food("Cove Crabs", "Crab", 70, 90, [1.5, 0.8, 1.5], [0.9, 0.4, 0.25], "FoodEndless",
