@@ -163,6 +163,9 @@ void PlayerController::Init() {
         StaticData::GetStatValue(StatType::hunger), StaticData::GetStatValue(StatType::water));
     stats->OnValueChanged.Subscribe(this, &PlayerController::UpdateIndicator);
     stats->OnValueChanged.Subscribe(this, &PlayerController::DeathCheck);
+    // The bars start from the stats too, numbers included, before the first change.
+    for (StatType type : {StatType::health, StatType::energy, StatType::hunger, StatType::water})
+        UpdateIndicator(type, stats->GetCurrentValue(type));
     if (InterractableSercher* reach = inter_serch.get()) {
         reach->Init(
             engine::Delegate<IInterractable*>::Bind(this, &PlayerController::Interractable_Enter),
@@ -531,8 +534,10 @@ void PlayerController::UpdateIndicator(StatType type, int32_t val) {
         return;
     Indicator* bar = it->second.get();
     const int32_t max = stats->GetMaxValue(type);
-    if (bar != nullptr && max > 0)
+    if (bar != nullptr && max > 0) {
         bar->Value(static_cast<float>(val) / static_cast<float>(max));
+        bar->SetNumbers(val, max);
+    }
 }
 
 void PlayerController::DeathCheck(StatType type, int32_t val) {
