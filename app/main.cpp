@@ -83,7 +83,12 @@ int main(int argc, char** argv) {
     if (cl.mode != pelagic_app::CommandLine::Mode::CheckContent &&
         (cl.mode == pelagic_app::CommandLine::Mode::Play || !cl.screenshot_file.empty())) {
         pelagic_app::ClientOptions client;
+        // A player's window opens at the menu; pictures and headless runs keep the runner's
+        // default, the sea itself, so scripts and tools start where they always did.
         client.scene = cl.headless.scene;
+        if (!cl.scene_set && cl.mode == pelagic_app::CommandLine::Mode::Play &&
+            cl.screenshot_file.empty())
+            client.scene = "menu";
         client.seed = cl.headless.seed;
         client.dt = cl.headless.dt;
         client.frames = cl.headless.frames;

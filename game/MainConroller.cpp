@@ -22,8 +22,10 @@
 #include "monetisation/VexAdsManager.h"
 #include "player/PlayerController.h"
 #include "quests/DialogController.h"
+#include "ui/FadeEffect.h"
 #include "ui/InGamePopup.h"
 #include "ui/PopupInfo.h"
+#include "ui/WinScreen.h"
 #include "world/DayNightController.h"
 
 namespace pelagic {
@@ -48,6 +50,8 @@ void MainConroller::Reflect(engine::TypeBuilder<MainConroller>& r) {
     PEL_FIELD(r, tutorialObj);
     PEL_FIELD(r, skipButton);
     PEL_FIELD(r, lose_screen);
+    PEL_FIELD(r, fadeEffect);
+    PEL_FIELD(r, win_screen);
     PEL_FIELD(r, lvlUpGameobject);
     PEL_FIELD(r, lvlText);
     PEL_FIELD(r, xpText);

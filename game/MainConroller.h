@@ -21,11 +21,13 @@ class AllyController;
 class BotController;
 class DayNightController;
 class DialogController;
+class FadeEffect;
 class InventoryController;
 class MonoPull;
 class NPCBehaviour;
 class PlayerController;
 class PopupInfo;
+class WinScreen;
 
 class MainConroller final : public engine::Component {
     PEL_COMPONENT(MainConroller)
@@ -42,6 +44,8 @@ public:
     engine::Handle<engine::GameObject> tutorialObj;
     engine::Handle<engine::GameObject> skipButton;
     engine::Handle<engine::GameObject> lose_screen;
+    engine::Handle<FadeEffect> fadeEffect;  // the fade through black and blur
+    engine::Handle<WinScreen> win_screen;   // opened only by the developer test panel
     engine::Handle<engine::GameObject> lvlUpGameobject;
     engine::Handle<engine::Text> lvlText;
     engine::Handle<engine::Text> xpText;

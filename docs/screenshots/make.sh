@@ -17,6 +17,11 @@ shot() {  # name frames [extra flags]
         "$here/$name.png" --frames "$frames" --window "${window:-1280x720}" --quiet \
         --data-dir "$data/$name" --script "$here/scripts/${script:-$name}.json" "$@"
 }
+scene() {  # name scene frames: a scene without a script
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$build/app/pelagic" --screenshot \
+        "$here/$1.png" --frames "$3" --window "${window:-1280x720}" --quiet --data-dir "$data/$1" \
+        --scene "$2"
+}
 shot above-water 240
 shot under-water 240
 shot night 240
@@ -25,3 +30,6 @@ shot fight 772
 shot dev-overlay 120 --dev
 window=640x480 script=above-water shot small-window-640x480 240
 window=1080x1920 script=under-water shot phone-portrait-1080x1920 240
+# menu: the first screen of a player's window. intro-fade: 1.5 s into the change to slide 2.
+scene menu menu 10
+shot intro-fade 95 --scene intro
