@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the intro's four slides and the world map into assets/textures/.
 
-Slides (640x360): a young whale under a sunlit surface; the open sea's shoals and a hunter; the
-reef's friends above the dark trench; the whale leading its herd at dusk. The map (512x512) is the
+Slides (640x360), as docs/story.md tells the intro: the pod singing its way north at dusk; the
+young whale alone under a sunlit surface; a darker sea with its hunters; the reef where the old
+turtle finds it. The map (512x512) is the
 sea seen from above: the sea floor's heights from prefabs/places/SeaFloor.json coloured by depth
 (islands above the surface), with a marker at each character of prefabs/characters/. Run from
 anywhere; the output is the same bytes every time.
@@ -106,7 +107,7 @@ def disc(cx, cy, r, aspect=16 / 9):
 
 def slides():
     rnd = random.Random(15)
-    # 1: a young whale wakes under the sunlit surface.
+    # 2: the young whale wakes alone under a warm sunlit surface.
     c = Canvas(640, 360)
     c.fill(sea((0.55, 0.78, 0.95), (0.12, 0.5, 0.72), (0.02, 0.12, 0.28), 0.22))
     c.shape(disc(0.78, 0.09, 0.07), (1.0, 0.95, 0.7))
@@ -119,9 +120,9 @@ def slides():
     for _ in range(30):  # bubbles
         bx, by = rnd.uniform(0.55, 0.7), rnd.uniform(0.25, 0.55)
         c.shape(disc(bx, by, rnd.uniform(0.004, 0.01)), (0.85, 0.95, 1.0), 0.6)
-    c.save("intro_slide1.png")
+    c.save("intro_slide2.png")
 
-    # 2: the open sea: a shoal of fish and a hunter in the blue.
+    # 3: a darker sea: a shoal of fish and a hunter in the blue.
     c = Canvas(640, 360)
     c.fill(sea((0.5, 0.72, 0.9), (0.08, 0.42, 0.66), (0.01, 0.08, 0.2), 0.12))
     for _ in range(40):
@@ -129,9 +130,9 @@ def slides():
     c.shape(fish(0.78, 0.55, 0.13, left=True), (0.25, 0.3, 0.38))
     c.shape(lambda u, v: 0.74 < u < 0.8 and 0.38 < v < 0.49 and (v - 0.38) > (u - 0.74) * 1.8,
             (0.25, 0.3, 0.38))  # the hunter's fin
-    c.save("intro_slide2.png")
+    c.save("intro_slide3.png")
 
-    # 3: the reef's friends, and the dark trench below them.
+    # 4: the reef's friends, and the dark trench below them.
     c = Canvas(640, 360)
     c.fill(sea((0.45, 0.7, 0.88), (0.1, 0.45, 0.62), (0.03, 0.15, 0.3), 0.1))
     c.shape(lambda u, v: v > 0.62 + 0.06 * math.sin(u * 9) and not (0.55 < u < 0.8 and v > 0.7),
@@ -145,9 +146,9 @@ def slides():
     c.shape(disc(0.4, 0.41, 0.025), (0.45, 0.65, 0.4))
     c.shape(disc(0.67, 0.85, 0.02), (0.9, 0.15, 0.1))  # eyes in the trench
     c.shape(disc(0.7, 0.85, 0.02), (0.9, 0.15, 0.1))
-    c.save("intro_slide3.png")
+    c.save("intro_slide4.png")
 
-    # 4: the whale leads its herd at dusk.
+    # 1: the pod sings its way north at dusk. its herd at dusk.
     c = Canvas(640, 360)
     c.fill(sea((0.95, 0.6, 0.4), (0.2, 0.3, 0.55), (0.03, 0.05, 0.18), 0.3))
     c.shape(disc(0.25, 0.27, 0.09), (1.0, 0.75, 0.45))
@@ -156,7 +157,7 @@ def slides():
     c.shape(whale(0.35, 0.5, 0.12), (0.14, 0.19, 0.32))
     c.shape(whale(0.3, 0.7, 0.1), (0.14, 0.19, 0.32))
     c.shape(whale(0.45, 0.78, 0.07), (0.16, 0.22, 0.36))
-    c.save("intro_slide4.png")
+    c.save("intro_slide1.png")
 
 
 def heights():
