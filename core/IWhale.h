@@ -1,5 +1,6 @@
 // What the rest of the game needs of the whale: where it is, its transform, hurting it, the fight
-// it starts, and the few things the shop, the inventory and the coins ask of it. The whale
+// it starts, its death and resurrection, and the few things the shop, the inventory and the coins
+// ask of it. The whale
 // implements it; creatures, items and pickups reach the whale through this and the sea's handles
 // (core/Sea.h), never through the whale's own component.
 #pragma once
@@ -27,6 +28,12 @@ public:
     // that and once it is destroyed.
     static inline engine::Handle<IWhale> live;
 
+    // The whale died: with false when it cannot buy its life back. Process-wide, so listeners kept
+    // across scene loads (the ads manager) subscribe once.
+    static inline engine::Event<IWhale, bool> Died;
+    // The whale bought its life back and is at its start again.
+    static inline engine::Event<IWhale> Ressurected;
+
     virtual ~IWhale() = default;
 
     virtual engine::Vector3 position() const = 0;
@@ -43,6 +50,11 @@ public:
     virtual void StatIncreased(StatType s_type) = 0;
     // A unit of food eaten from the inventory.
     virtual void EatInventoryFood(const ResourceItem& food) = 0;
+
+protected:
+    // Only the whale announces its own death and resurrection.
+    static void AnnounceDeath(bool can_ressurect) { Died.Raise(can_ressurect); }
+    static void AnnounceRessurection() { Ressurected.Raise(); }
 };
 
 }  // namespace pelagic

@@ -19,7 +19,6 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "items/InventoryController.h"
-#include "monetisation/VexAdsManager.h"
 #include "player/PlayerController.h"
 #include "quests/DialogController.h"
 #include "ui/FadeEffect.h"
@@ -191,11 +190,6 @@ void MainConroller::OnDestroy() {
                                        &MainConroller::RewardForHitItem);
 }
 
-void MainConroller::RequestInterstitial() {
-    if (VexAdsManager* ads = VexAdsManager::Instance.get())
-        ads->ShowInterstitial();
-}
-
 void MainConroller::RewardForKill(NPCBehaviour* sender) {
     if (sender == nullptr)
         return;
@@ -220,7 +214,7 @@ void MainConroller::PayOut(int32_t amount) {
         if (engine::Text* t = xpText.get())
             t->text =
                 "XP: " + std::to_string(StaticData::ExperienceToLeave(StaticData::PlayerLevel));
-        RequestInterstitial();
+        Announce(LevelUpShown);
     }
     ShowGold();
     PlayerController* whale = player.get();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/SceneMoments.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
@@ -29,7 +30,7 @@ class PlayerController;
 class PopupInfo;
 class WinScreen;
 
-class MainConroller final : public engine::Component {
+class MainConroller final : public engine::Component, public SceneMoments {
     PEL_COMPONENT(MainConroller)
 public:
     static inline engine::Handle<MainConroller> Instance;
@@ -114,7 +115,6 @@ private:
 
     // Adds `amount` gold, announces a level-up it brings, and floats "+amount" over the whale.
     void PayOut(int32_t amount);
-    void RequestInterstitial();
 };
 
 }  // namespace pelagic

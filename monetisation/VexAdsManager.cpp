@@ -1,5 +1,7 @@
 #include "monetisation/VexAdsManager.h"
 
+#include "core/IWhale.h"
+#include "core/SceneMoments.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/platform/DevBuild.h"
 #include "engine/platform/Log.h"
@@ -57,6 +59,12 @@ void VexAdsManager::Awake() {
     // The engine routes pointer input to the UI itself, so there is no event-system object a
     // scene could lack.
     ApplySettings();
+    // The game's moments with a full-screen ad, for every game scene of the run.
+    whale_died_ = IWhale::Died.Connect(this, &VexAdsManager::OnWhaleDied);
+    whale_ressurected_ = IWhale::Ressurected.Connect(this, &VexAdsManager::OnFullScreenMoment);
+    level_up_ = SceneMoments::LevelUpShown.Connect(this, &VexAdsManager::OnFullScreenMoment);
+    quest_completed_ =
+        SceneMoments::QuestCompleted.Connect(this, &VexAdsManager::OnFullScreenMoment);
 
     engine::Transform* panel = transform()->Find("AdCanvas");
     if (panel == nullptr) {
@@ -197,6 +205,16 @@ void VexAdsManager::PauseForAd() {
     full_screen_up_ = true;
     engine::AudioListener::volume = 0.0f;
     engine::Time::timeScale = 0.0f;
+}
+
+// A death the whale cannot buy back ends with an ad; one it can waits for the resurrection's.
+void VexAdsManager::OnWhaleDied(bool can_ressurect) {
+    if (!can_ressurect)
+        ShowInterstitial();
+}
+
+void VexAdsManager::OnFullScreenMoment() {
+    ShowInterstitial();
 }
 
 void VexAdsManager::ShowInterstitial(engine::Delegate<> callback) {

@@ -113,6 +113,10 @@ private:
     // A release-build show request only pauses when a report can end the pause.
     bool CanShowFullScreen(const char* what) const;
 
+    // The moments of play with a full-screen ad.
+    void OnWhaleDied(bool can_ressurect);
+    void OnFullScreenMoment();
+
     engine::Routine cr_RetryInterstitial();
     engine::Routine cr_RetryRewarded();
     engine::Routine cr_CreateBanner();
@@ -125,6 +129,10 @@ private:
     bool full_screen_up_ = false;  // between a show request and the report that ends it
     float found_time_scale_ = 1.0f;
     float found_volume_ = 1.0f;
+    engine::Connection whale_died_;
+    engine::Connection whale_ressurected_;
+    engine::Connection level_up_;
+    engine::Connection quest_completed_;
 };
 
 }  // namespace pelagic

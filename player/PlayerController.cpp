@@ -36,7 +36,6 @@
 #include "items/Res.h"
 #include "items/ResourceItem.h"
 #include "items/ResourceManager.h"
-#include "monetisation/VexAdsManager.h"
 #include "player/CD_Button.h"
 #include "player/HeigthSlider.h"
 #include "player/InterractableSercher.h"
@@ -575,12 +574,8 @@ void PlayerController::Death() {
     }
     if (engine::Button* b = ressurectionButton.get())
         b->interactable = true;
-    if (StaticData::GoldCurrent < 5 || StaticData::ExperienceWhole() <= 4) {
-        canRessurect = false;
-        RequestInterstitial();
-    } else {
-        canRessurect = true;
-    }
+    canRessurect = StaticData::GoldCurrent >= 5 && StaticData::ExperienceWhole() > 4;
+    AnnounceDeath(canRessurect);
 }
 
 void PlayerController::Ressurection() {
@@ -625,12 +620,7 @@ void PlayerController::Ressurection() {
         body->velocity = Vector3::zero;
         body->angularVelocity = Vector3::zero;
     }
-    RequestInterstitial();
-}
-
-void PlayerController::RequestInterstitial() {
-    if (VexAdsManager* ads = VexAdsManager::Instance.get())
-        ads->ShowInterstitial();
+    AnnounceRessurection();
 }
 
 void PlayerController::RefillStats() {

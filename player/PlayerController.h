@@ -253,7 +253,6 @@ private:
     void OnDialogFinished(NPC* npc, DialogType type, Dialog* dialog);
     // The player dropped an item: a take button refused for a full inventory may be due now.
     void InventoryItemRemoved();
-    void RequestInterstitial();
 
     engine::Routine cr_Jump();
     engine::Routine cr_DashCD();

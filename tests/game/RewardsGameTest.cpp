@@ -99,6 +99,19 @@ TEST_F(RewardsGameTest, AKillThatRaisesTheLevelAnnouncesItAndAsksForAnAd) {
     EXPECT_EQ(engine::KeyValueStore::Default().GetInt("GoldCurrent"), 70) << "saved at once";
 }
 
+// The ads manager lives through scene loads; the restarted scene's level-up reaches it once.
+TEST_F(RewardsGameTest, AfterARestartALevelUpStillAsksForExactlyOneAd) {
+    game_->Restart();
+    Step(2, 0.02f);
+    game_ = MainConroller::Instance.get();
+    ASSERT_NE(game_, nullptr);
+    StaticData::GoldTotal = 80;
+    const int ads_before = Ads().Count("ShowInterstitial");
+    ASSERT_NO_FATAL_FAILURE(Kill(30));
+    EXPECT_EQ(StaticData::PlayerLevel, 2);
+    EXPECT_EQ(Ads().Count("ShowInterstitial"), ads_before + 1);
+}
+
 TEST_F(RewardsGameTest, AKillBelowTheNextLevelOnlyPaysAndFloatsTheGold) {
     const int ads_before = Ads().Count("ShowInterstitial");
     ASSERT_NO_FATAL_FAILURE(Kill(12));
