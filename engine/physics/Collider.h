@@ -14,6 +14,7 @@ class Rigidbody;
 
 namespace physics_detail {
 class ContactTracker;
+class ParkedColliders;
 class PhysicsQueries;
 class PhysicsWorld;
 class ShapeBuilder;
@@ -39,6 +40,8 @@ public:
     // Rebuilds the physics shape at the next step, after game code edited data the collider
     // cannot watch cheaply (a heightfield's samples).
     void RefreshShape() { ++shape_revision_; }
+    // Creation order of colliders (1 for the first); orders pairs, events and contacts.
+    uint32_t serial() const { return serial_; }
 
 protected:
     void OnEnable() override;
@@ -50,6 +53,7 @@ protected:
 
 private:
     friend class physics_detail::ContactTracker;
+    friend class physics_detail::ParkedColliders;
     friend class physics_detail::PhysicsQueries;
     friend class physics_detail::PhysicsWorld;
     friend class physics_detail::ShapeBuilder;

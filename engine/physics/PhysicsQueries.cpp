@@ -63,7 +63,8 @@ RaycastHit MakeHit(const Vector3& origin, const Vector3& dir, float length, Coll
 
 }  // namespace
 
-bool PhysicsQueries::Raycast(btCollisionWorld& world, const Vector3& origin,
+bool PhysicsQueries::Raycast(btCollisionWorld& world, ParkedColliders& parked,
+                             const std::vector<ColliderSlot*>& standalone, const Vector3& origin,
                              const Vector3& direction, float max_distance, int layer_mask,
                              RaycastHit* closest, std::vector<RaycastHit>* all) {
     const float dir_length = direction.magnitude();
@@ -77,6 +78,10 @@ bool PhysicsQueries::Raycast(btCollisionWorld& world, const Vector3& origin,
     // so a needlessly long ray costs precision.
     btVector3 lo, hi;
     world.getBroadphase()->getBroadphaseAabb(lo, hi);
+    if (btVector3 plo, phi; parked.Bounds(standalone, plo, phi)) {
+        lo.setMin(plo);
+        hi.setMax(phi);
+    }
     const btVector3 o = ToBt(origin);
     btVector3 far((std::max)(std::abs(o.x() - lo.x()), std::abs(o.x() - hi.x())),
                   (std::max)(std::abs(o.y() - lo.y()), std::abs(o.y() - hi.y())),
@@ -89,6 +94,17 @@ bool PhysicsQueries::Raycast(btCollisionWorld& world, const Vector3& origin,
     const btVector3 from = o;
     const btVector3 to = ToBt(origin + dir * length);
     world.rayTest(from, to, cb);
+    static thread_local std::vector<ColliderSlot*> candidates;
+    parked.CandidatesAlong(standalone, from, to, candidates);
+    const btTransform from_pose(btQuaternion::getIdentity(), from);
+    const btTransform to_pose(btQuaternion::getIdentity(), to);
+    for (ColliderSlot* s : candidates) {
+        if (!QueryAccepts(s, layer_mask))
+            continue;
+        btCollisionObject* obj = s->object.get();
+        btCollisionWorld::rayTestSingle(from_pose, to_pose, obj, obj->getCollisionShape(),
+                                        obj->getWorldTransform(), cb);
+    }
     if (all != nullptr) {
         // One hit per collider, its nearest, nearest first.
         std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) {
@@ -112,8 +128,11 @@ bool PhysicsQueries::Raycast(btCollisionWorld& world, const Vector3& origin,
     return true;
 }
 
-std::vector<Collider*> PhysicsQueries::OverlapSphere(btCollisionWorld& world, const Vector3& center,
-                                                     float radius, int layer_mask) {
+std::vector<Collider*> PhysicsQueries::OverlapSphere(btCollisionWorld& world,
+                                                     ParkedColliders& parked,
+                                                     const std::vector<ColliderSlot*>& standalone,
+                                                     const Vector3& center, float radius,
+                                                     int layer_mask) {
     btSphereShape sphere(std::max(radius, kMinExtent));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -151,6 +170,14 @@ std::vector<Collider*> PhysicsQueries::OverlapSphere(btCollisionWorld& world, co
     cb.probe = &probe;
     cb.layer_mask = layer_mask;
     world.contactTest(&probe, cb);
+    static thread_local std::vector<ColliderSlot*> candidates;
+    const float r = std::max(radius, kMinExtent);
+    parked.CandidatesIn(standalone, ToBt(center) - btVector3(r, r, r),
+                        ToBt(center) + btVector3(r, r, r), candidates);
+    for (ColliderSlot* s : candidates) {
+        if (QueryAccepts(s, layer_mask))
+            world.contactPairTest(&probe, s->object.get(), cb);
+    }
     std::sort(cb.found.begin(), cb.found.end(), [](const ColliderSlot* x, const ColliderSlot* y) {
         return x->collider->serial_ < y->collider->serial_;
     });

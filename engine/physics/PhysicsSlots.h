@@ -62,6 +62,7 @@ struct ColliderSlot : WorldEntry {
     std::unique_ptr<btCollisionObject> object;
     size_t index = SIZE_MAX;  // in PhysicsWorld::standalone_
     bool moving = false;      // moved by game code since it was placed: wakes what it touches
+    bool parked = false;      // kept out of Bullet while nothing is near (ParkedColliders)
 };
 
 struct BodySlot : WorldEntry {

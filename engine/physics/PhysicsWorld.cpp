@@ -69,6 +69,42 @@ public:
     }
 };
 
+// The order in which one step's contacts are solved: by the colliders' creation order (then the
+// shapes' child indices), not by the order Bullet happened to make its manifolds in, so that
+// adding or taking out an object elsewhere never changes how two bodies push each other.
+uint64_t SolveOrderKey(const btPersistentManifold* m, uint32_t& children) {
+    const int i0 = m->getNumContacts() > 0 ? m->getContactPoint(0).m_index0 : -1;
+    const int i1 = m->getNumContacts() > 0 ? m->getContactPoint(0).m_index1 : -1;
+    const ColliderSlot* s0 = SlotOf(m->getBody0(), i0);
+    const ColliderSlot* s1 = SlotOf(m->getBody1(), i1);
+    const uint64_t a = s0 != nullptr ? s0->collider->serial() : 0;
+    const uint64_t b = s1 != nullptr ? s1->collider->serial() : 0;
+    children = (static_cast<uint32_t>(i0 & 0xffff) << 16) | static_cast<uint32_t>(i1 & 0xffff);
+    return (std::min(a, b) << 32) | std::max(a, b);
+}
+
+class Solver final : public btSequentialImpulseConstraintSolver {
+public:
+    btScalar solveGroup(btCollisionObject** bodies, int num_bodies,
+                        btPersistentManifold** manifolds, int num_manifolds,
+                        btTypedConstraint** constraints, int num_constraints,
+                        const btContactSolverInfo& info, btIDebugDraw* debug,
+                        btDispatcher* dispatcher) override {
+        if (num_manifolds > 1) {
+            std::stable_sort(manifolds, manifolds + num_manifolds,
+                             [](const btPersistentManifold* x, const btPersistentManifold* y) {
+                                 uint32_t cx = 0, cy = 0;
+                                 const uint64_t kx = SolveOrderKey(x, cx);
+                                 const uint64_t ky = SolveOrderKey(y, cy);
+                                 return kx != ky ? kx < ky : cx < cy;
+                             });
+        }
+        return btSequentialImpulseConstraintSolver::solveGroup(
+            bodies, num_bodies, manifolds, num_manifolds, constraints, num_constraints, info, debug,
+            dispatcher);
+    }
+};
+
 // Two standalone colliders that have not moved since the last step touch exactly as they did:
 // their pair keeps the contacts it has (a trigger lying on the sea floor would otherwise run a
 // convex-against-triangles test every step for nothing).
@@ -106,7 +142,7 @@ PhysicsWorld::PhysicsWorld() {
     broadphase_->setVelocityPrediction(0.5f);
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<Solver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get());
     // Static colliders are refreshed when they move; Bullet refreshes the moving bodies.
@@ -302,11 +338,14 @@ void PhysicsWorld::AddStandaloneToWorld(ColliderSlot* s) {
     Transform* t = s->collider->transform();
     PlaceStandalone(s, t->TransformPoint(s->collider->center), t->rotation());
     s->object->forceActivationState(ISLAND_SLEEPING);
+    s->parked = false;
+    parked_.PosesChanged();
     world_->addCollisionObject(s->object.get(), static_cast<int>(Group(s->layer)),
                                static_cast<int>(MaskFor(s->layer)));
 }
 
 void PhysicsWorld::RemoveStandaloneFromWorld(ColliderSlot* s) {
+    parked_.PosesChanged();
     if (s->object != nullptr && s->object->getBroadphaseHandle() != nullptr) {
         world_->removeCollisionObject(s->object.get());
     }
@@ -665,6 +704,9 @@ void PhysicsWorld::SyncTransforms(bool stepping) {
         Detach(s);
         Attach(s);
     }
+    parked_.PosesChanged();
+    if (stepping)
+        parked_.Update(*world_, standalone_, bodies_, last_dt_, steps_done_);
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -755,13 +797,13 @@ void PhysicsWorld::SceneUnloaded() {
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float max_distance,
                            int layer_mask, RaycastHit* closest, std::vector<RaycastHit>* all) {
-    return PhysicsQueries::Raycast(*world_, origin, direction, max_distance, layer_mask, closest,
-                                   all);
+    return PhysicsQueries::Raycast(*world_, parked_, standalone_, origin, direction, max_distance,
+                                   layer_mask, closest, all);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius,
                                                    int layer_mask) {
-    return PhysicsQueries::OverlapSphere(*world_, center, radius, layer_mask);
+    return PhysicsQueries::OverlapSphere(*world_, parked_, standalone_, center, radius, layer_mask);
 }
 
 }  // namespace engine::physics_detail

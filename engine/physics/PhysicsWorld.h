@@ -4,9 +4,10 @@
 // The world keeps the registry of colliders and bodies, steps, syncs and interpolates. Each step:
 // push the transforms that game code moved (static and trigger colliders, kinematic bodies,
 // teleported dynamic bodies) and the body settings that changed, step Bullet once, write the
-// dynamic bodies' poses back to their transforms; then the contact tracker reads the step's
-// contacts into events and delivers them once the step is over. Shapes are built by
-// ShapeBuilder, ray casts and overlap tests answered by PhysicsQueries.
+// dynamic bodies' poses back to their transforms (solid spheres that game code moves and that
+// nothing is near are kept out of Bullet meanwhile, see ParkedColliders); then the contact tracker
+// reads the step's contacts into events and delivers them once the step is over. Shapes are built
+// by ShapeBuilder, ray casts and overlap tests answered by PhysicsQueries.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -18,6 +19,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/ParkedColliders.h"
 #include "engine/physics/PhysicsSlots.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
@@ -58,6 +60,7 @@ public:
     size_t pairCount() const { return contacts_.pairCount(); }
     btDiscreteDynamicsWorld& world() { return *world_; }
     uint64_t stepsDone() const { return steps_done_; }
+    size_t parkedCount() const { return parked_.parkedCount(); }
 
 private:
     PhysicsWorld();
@@ -95,6 +98,7 @@ private:
     uint64_t applied_matrix_revision_ = 0;
     float last_dt_ = 0.02f;
     ContactTracker contacts_;
+    ParkedColliders parked_;
 };
 
 }  // namespace engine::physics_detail

@@ -1,0 +1,287 @@
+#include "engine/physics/ParkedColliders.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/LayerCollisionMatrix.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// Watchers are binned by the cells (kCell units square, in x and z) they may reach; parked
+// colliders for queries by the cell of their centre (kQueryCell). Cells hash into kBuckets.
+constexpr float kCell = 16.0f;
+constexpr float kQueryCell = 8.0f;
+constexpr uint32_t kBuckets = 4096;
+// Candidates for queries are found generously; Bullet's own test decides.
+constexpr float kSlack = 1e-2f;
+// A watcher reaching more cells than this is checked by everyone instead.
+constexpr int64_t kMaxWatcherCells = 1024;
+
+int32_t CellOf(float v, float cell) {
+    return static_cast<int32_t>(std::floor(v / cell));
+}
+
+uint32_t Bucket(int32_t cx, int32_t cz) {
+    const uint32_t h =
+        static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
+    return h & (kBuckets - 1);
+}
+
+uint32_t GroupOf(int layer) {
+    return layer >= 0 && layer < 32 ? (1u << layer) : 0u;
+}
+
+bool Overlap(const btVector3& alo, const btVector3& ahi, const btVector3& blo, const btVector3& bhi,
+             float gap) {
+    return alo.x() - gap <= bhi.x() && ahi.x() + gap >= blo.x() && alo.y() - gap <= bhi.y() &&
+           ahi.y() + gap >= blo.y() && alo.z() - gap <= bhi.z() && ahi.z() + gap >= blo.z();
+}
+
+float RadiusOf(const ColliderSlot* s) {
+    return static_cast<const btSphereShape*>(s->shape.get())->getRadius();
+}
+
+void SphereBounds(const ColliderSlot* s, btVector3& lo, btVector3& hi) {
+    const btVector3& c = s->object->getWorldTransform().getOrigin();
+    const float r = RadiusOf(s);
+    lo = c - btVector3(r, r, r);
+    hi = c + btVector3(r, r, r);
+}
+
+// Counting sort of (bucket, item) pairs into per-bucket runs.
+void SortIntoBuckets(const std::vector<std::pair<uint32_t, uint32_t>>& pairs,
+                     std::vector<uint32_t>& start, std::vector<uint32_t>& items) {
+    start.assign(kBuckets + 1, 0);
+    for (const auto& [bucket, item] : pairs)
+        ++start[bucket + 1];
+    for (uint32_t b = 0; b < kBuckets; ++b)
+        start[b + 1] += start[b];
+    items.resize(pairs.size());
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (const auto& [bucket, item] : pairs)
+        items[fill[bucket]++] = item;
+}
+
+}  // namespace
+
+bool ParkedColliders::Eligible(const ColliderSlot* s) {
+    return s->moving && !s->trigger && !s->member && s->object != nullptr && s->shape != nullptr &&
+           s->desc.kind == ShapeDesc::Kind::Sphere && RadiusOf(s) <= kMaxRadius;
+}
+
+void ParkedColliders::Update(btCollisionWorld& world, const std::vector<ColliderSlot*>& standalone,
+                             const std::vector<BodySlot*>& bodies, float dt, uint64_t steps_done) {
+    watchers_.clear();
+    for (const ColliderSlot* s : standalone) {
+        if (!s->trigger || s->shape == nullptr || s->object->getBroadphaseHandle() == nullptr)
+            continue;
+        Watcher w;
+        s->shape->getAabb(s->object->getWorldTransform(), w.lo, w.hi);
+        w.group = GroupOf(s->layer);
+        w.mask = LayerCollisionMatrix::Mask(s->layer);
+        w.owner = s->owner;
+        watchers_.push_back(w);
+    }
+    for (const BodySlot* b : bodies) {
+        const btRigidBody* body = b->body.get();
+        if (b->kinematic || b->members.empty() || body->getBroadphaseHandle() == nullptr)
+            continue;
+        Watcher w;
+        body->getCollisionShape()->getAabb(body->getWorldTransform(), w.lo, w.hi);
+        // Where the body may get to during the step.
+        const float reach = body->getLinearVelocity().length() * std::max(dt, 0.0f);
+        w.lo -= btVector3(reach, reach, reach);
+        w.hi += btVector3(reach, reach, reach);
+        w.group = GroupOf(b->layer);
+        w.mask = LayerCollisionMatrix::Mask(b->layer);
+        w.owner = b->owner;
+        watchers_.push_back(w);
+    }
+
+    // Each watcher goes into every cell from which a sphere's centre could be within kKeep.
+    static thread_local std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    static thread_local std::vector<uint32_t> everywhere;
+    pairs.clear();
+    everywhere.clear();
+    const float reach = kKeep + kMaxRadius;
+    for (uint32_t i = 0; i < watchers_.size(); ++i) {
+        const Watcher& w = watchers_[i];
+        const int32_t x0 = CellOf(w.lo.x() - reach, kCell), x1 = CellOf(w.hi.x() + reach, kCell);
+        const int32_t z0 = CellOf(w.lo.z() - reach, kCell), z1 = CellOf(w.hi.z() + reach, kCell);
+        const int64_t cells =
+            (static_cast<int64_t>(x1) - x0 + 1) * (static_cast<int64_t>(z1) - z0 + 1);
+        if (cells > kMaxWatcherCells) {
+            everywhere.push_back(i);
+            continue;
+        }
+        for (int32_t cx = x0; cx <= x1; ++cx) {
+            for (int32_t cz = z0; cz <= z1; ++cz)
+                pairs.emplace_back(Bucket(cx, cz), i);
+        }
+    }
+    SortIntoBuckets(pairs, bucket_start_, cell_items_);
+
+    parked_count_ = 0;
+    for (ColliderSlot* s : standalone) {
+        if (!Eligible(s)) {
+            if (s->parked) {  // no longer a movable sphere (its shape changed): back in Bullet
+                s->parked = false;
+                world.addCollisionObject(s->object.get(), static_cast<int>(GroupOf(s->layer)),
+                                         static_cast<int>(LayerCollisionMatrix::Mask(s->layer)));
+            }
+            continue;
+        }
+        btVector3 lo, hi;
+        SphereBounds(s, lo, hi);
+        const uint32_t group = GroupOf(s->layer);
+        const uint32_t mask = LayerCollisionMatrix::Mask(s->layer);
+        bool near = false, keep = false;
+        auto consider = [&](uint32_t i) {
+            const Watcher& w = watchers_[i];
+            if ((w.group & mask) == 0 || (group & w.mask) == 0 || w.owner == s->owner)
+                return;
+            if (!Overlap(lo, hi, w.lo, w.hi, kKeep))
+                return;
+            keep = true;
+            if (Overlap(lo, hi, w.lo, w.hi, kNear))
+                near = true;
+        };
+        const btVector3& c = s->object->getWorldTransform().getOrigin();
+        const uint32_t bucket = Bucket(CellOf(c.x(), kCell), CellOf(c.z(), kCell));
+        for (uint32_t k = bucket_start_[bucket]; k < bucket_start_[bucket + 1] && !near; ++k)
+            consider(cell_items_[k]);
+        for (size_t k = 0; k < everywhere.size() && !near; ++k)
+            consider(everywhere[k]);
+
+        if (s->parked && near) {
+            s->parked = false;
+            btCollisionObject* obj = s->object.get();
+            // As if it had stayed: moved for this step, it is awake and wakes what it touches.
+            obj->forceActivationState(s->placed_for == steps_done ? ACTIVE_TAG : ISLAND_SLEEPING);
+            world.addCollisionObject(obj, static_cast<int>(group), static_cast<int>(mask));
+            query_grid_valid_ = false;
+        } else if (!s->parked && !keep) {
+            s->parked = true;
+            world.removeCollisionObject(s->object.get());
+            query_grid_valid_ = false;
+        }
+        if (s->parked)
+            ++parked_count_;
+    }
+}
+
+void ParkedColliders::BuildQueryGrid(const std::vector<ColliderSlot*>& standalone) {
+    query_grid_valid_ = true;
+    parked_.clear();
+    parked_max_radius_ = 0.0f;
+    static thread_local std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    pairs.clear();
+    for (ColliderSlot* s : standalone) {
+        if (!s->parked)
+            continue;
+        btVector3 lo, hi;
+        SphereBounds(s, lo, hi);
+        if (parked_.empty()) {
+            parked_lo_ = lo;
+            parked_hi_ = hi;
+        } else {
+            parked_lo_.setMin(lo);
+            parked_hi_.setMax(hi);
+        }
+        parked_max_radius_ = std::max(parked_max_radius_, RadiusOf(s));
+        const btVector3& c = s->object->getWorldTransform().getOrigin();
+        pairs.emplace_back(Bucket(CellOf(c.x(), kQueryCell), CellOf(c.z(), kQueryCell)),
+                           static_cast<uint32_t>(parked_.size()));
+        parked_.push_back(s);
+    }
+    SortIntoBuckets(pairs, query_start_, query_items_);
+}
+
+bool ParkedColliders::Bounds(const std::vector<ColliderSlot*>& standalone, btVector3& lo,
+                             btVector3& hi) {
+    if (!query_grid_valid_)
+        BuildQueryGrid(standalone);
+    if (parked_.empty())
+        return false;
+    lo = parked_lo_;
+    hi = parked_hi_;
+    return true;
+}
+
+void ParkedColliders::CandidatesIn(const std::vector<ColliderSlot*>& standalone,
+                                   const btVector3& box_lo, const btVector3& box_hi,
+                                   std::vector<ColliderSlot*>& out) {
+    out.clear();
+    if (!query_grid_valid_)
+        BuildQueryGrid(standalone);
+    if (parked_.empty() || !Overlap(box_lo, box_hi, parked_lo_, parked_hi_, kSlack))
+        return;
+    btVector3 lo = box_lo, hi = box_hi;
+    lo.setMax(parked_lo_);
+    hi.setMin(parked_hi_);
+    const float r = parked_max_radius_ + kSlack;
+    const int32_t x0 = CellOf(lo.x() - r, kQueryCell), x1 = CellOf(hi.x() + r, kQueryCell);
+    const int32_t z0 = CellOf(lo.z() - r, kQueryCell), z1 = CellOf(hi.z() + r, kQueryCell);
+    const int64_t cells = (static_cast<int64_t>(x1) - x0 + 1) * (static_cast<int64_t>(z1) - z0 + 1);
+    auto take = [&](ColliderSlot* s) {
+        btVector3 slo, shi;
+        SphereBounds(s, slo, shi);
+        if (Overlap(slo, shi, box_lo, box_hi, kSlack))
+            out.push_back(s);
+    };
+    if (cells >= static_cast<int64_t>(parked_.size())) {
+        for (ColliderSlot* s : parked_)
+            take(s);
+    } else {
+        for (int32_t cx = x0; cx <= x1; ++cx) {
+            for (int32_t cz = z0; cz <= z1; ++cz) {
+                const uint32_t b = Bucket(cx, cz);
+                for (uint32_t k = query_start_[b]; k < query_start_[b + 1]; ++k)
+                    take(parked_[query_items_[k]]);
+            }
+        }
+        // Cells may share a bucket: each collider once.
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+    std::sort(out.begin(), out.end(), [](const ColliderSlot* a, const ColliderSlot* b) {
+        return a->collider->serial_ < b->collider->serial_;
+    });
+}
+
+void ParkedColliders::CandidatesAlong(const std::vector<ColliderSlot*>& standalone,
+                                      const btVector3& from, const btVector3& to,
+                                      std::vector<ColliderSlot*>& out) {
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    CandidatesIn(standalone, lo, hi, out);
+    // Keep those whose bounds the segment itself crosses (slab test).
+    const btVector3 d = to - from;
+    std::erase_if(out, [&](const ColliderSlot* s) {
+        btVector3 slo, shi;
+        SphereBounds(s, slo, shi);
+        slo -= btVector3(kSlack, kSlack, kSlack);
+        shi += btVector3(kSlack, kSlack, kSlack);
+        float t0 = 0.0f, t1 = 1.0f;
+        for (int a = 0; a < 3; ++a) {
+            if (std::abs(d[a]) < 1e-12f) {
+                if (from[a] < slo[a] || from[a] > shi[a])
+                    return true;
+                continue;
+            }
+            float ta = (slo[a] - from[a]) / d[a];
+            float tb = (shi[a] - from[a]) / d[a];
+            if (ta > tb)
+                std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            if (t0 > t1)
+                return true;
+        }
+        return false;
+    });
+}
+
+}  // namespace engine::physics_detail

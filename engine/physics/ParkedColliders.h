@@ -1,0 +1,79 @@
+// Inside engine/physics only: solid spheres that game code moves (the sea's creatures) are kept out
+// of Bullet while no trigger and no simulated body is near them. Such a collider can only ever
+// report something to a trigger or be bumped by a body, and thousands of them refiled in Bullet's
+// broad phase every step cost most of a crowded frame for pairs that report nothing.
+//
+// Before each step the world hands over its standalone colliders and bodies: the few triggers and
+// simulated bodies ("watchers") are binned in a uniform grid, each movable sphere looks up its
+// cell, and one that a watcher has come within kNear of goes back into Bullet before the step, in
+// time for its first contact; one farther than kKeep from every watcher is taken out again. In
+// Bullet it is exactly the collider it always was, so contacts, events and their order do not
+// change. Ray casts and overlap tests meet the parked ones too (a second grid, rebuilt when
+// something moved, finds the candidates; Bullet's own per-object tests decide).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/PhysicsSlots.h"
+
+namespace engine::physics_detail {
+
+class ParkedColliders {
+public:
+    // A watcher this close (bounds to bounds, units) brings a parked collider back into Bullet;
+    // one that stayed in Bullet leaves it again only when every watcher is farther than kKeep.
+    // kNear is several steps of the fastest swimmer or body.
+    static constexpr float kNear = 4.0f;
+    static constexpr float kKeep = 8.0f;
+    // Larger spheres always stay in Bullet.
+    static constexpr float kMaxRadius = 8.0f;
+
+    // Parks and unparks before a step of `dt` seconds. `steps_done` tells the colliders placed
+    // for this step (they wake what they touch, as in Bullet).
+    void Update(btCollisionWorld& world, const std::vector<ColliderSlot*>& standalone,
+                const std::vector<BodySlot*>& bodies, float dt, uint64_t steps_done);
+    // Something may have moved: the query grid is rebuilt before the next query.
+    void PosesChanged() { query_grid_valid_ = false; }
+
+    // The parked colliders whose bounds may meet the segment (or the box), for queries.
+    void CandidatesAlong(const std::vector<ColliderSlot*>& standalone, const btVector3& from,
+                         const btVector3& to, std::vector<ColliderSlot*>& out);
+    void CandidatesIn(const std::vector<ColliderSlot*>& standalone, const btVector3& lo,
+                      const btVector3& hi, std::vector<ColliderSlot*>& out);
+    // Bounds of every parked collider; false when none is parked.
+    bool Bounds(const std::vector<ColliderSlot*>& standalone, btVector3& lo, btVector3& hi);
+
+    size_t parkedCount() const { return parked_count_; }
+
+private:
+    struct Watcher {
+        btVector3 lo, hi;
+        uint32_t group = 0;
+        uint32_t mask = 0;
+        uint64_t owner = 0;
+    };
+    struct Binned {
+        uint32_t bucket;
+        uint32_t item;
+    };
+
+    static bool Eligible(const ColliderSlot* s);
+    void BuildQueryGrid(const std::vector<ColliderSlot*>& standalone);
+
+    // Scratch and grids, reused every step.
+    std::vector<Watcher> watchers_;
+    std::vector<Binned> binned_;
+    std::vector<uint32_t> bucket_start_;  // kBuckets + 1 prefix sums into cell_items_
+    std::vector<uint32_t> cell_items_;
+    size_t parked_count_ = 0;
+
+    bool query_grid_valid_ = false;
+    std::vector<ColliderSlot*> parked_;
+    std::vector<uint32_t> query_start_;
+    std::vector<uint32_t> query_items_;
+    btVector3 parked_lo_, parked_hi_;
+    float parked_max_radius_ = 0.0f;
+};
+
+}  // namespace engine::physics_detail

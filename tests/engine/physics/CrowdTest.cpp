@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "tests/engine/physics/PhysicsProbes.h"
+
+namespace engine::testing {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A crowd swimmer: a solid sphere that game code moves, far from everything else, beside a
+// trigger "Probe" and a sleeping-free ball "Ball" (a body with gravity off) far away too. Solid
+// spheres that game code moves are kept out of the physics engine while nothing is near; these
+// tests drive them the way the game does and check nothing of that shows.
+constexpr const char* kCrowd = R"({"objects": [
+  {"name": "Swimmer", "components": [{"type": "SphereCollider", "radius": 0.5},
+                                     {"type": "PhysicsRecorder"}]},
+  {"name": "Probe", "transform": {"position": [-60, 0, 0]},
+   "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.5},
+                  {"type": "PhysicsRecorder"}]},
+  {"name": "Ball", "transform": {"position": [60, 0, 0]},
+   "components": [{"type": "SphereCollider", "radius": 0.5},
+                  {"type": "Rigidbody", "useGravity": false}, {"type": "PhysicsRecorder"}]}
+]})";
+
+class Crowd : public PhysicsTest {
+protected:
+    // A few steps of swimming in place, far from the probe and the ball.
+    void Swim(int steps) {
+        for (int i = 0; i < steps; ++i) {
+            Find("Swimmer")->transform()->localPosition += Vector3(0, 0, 0.01f);
+            Steps(1);
+        }
+    }
+    Vector3 SwimmerAt() { return Find("Swimmer")->transform()->localPosition; }
+};
+
+TEST_F(Crowd, ATriggerThatComesNearASwimmerMeetsItAsItWouldAnyCollider) {
+    struct Case {
+        const char* name;
+        float gap;  // where the probe is put, from touching
+        Log expected;
+    };
+    const Case cases[] = {
+        {"put right onto it", -0.2f, {"Swimmer:Enter:Probe", "Probe:Enter:Swimmer"}},
+        {"put just clear of it", 0.01f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene::Get().Clear();
+        LoadScene(kCrowd);
+        Swim(5);
+        TakeLog();
+        Find("Probe")->transform()->localPosition = SwimmerAt() + Vector3(1.0f + c.gap, 0, 0);
+        Steps(1);
+        EXPECT_EQ(TakeLog(), c.expected);
+    }
+    // The swimmer swims into the probe, and on out of it.
+    Find("Probe")->transform()->localPosition = SwimmerAt() + Vector3(0, 0, 1.05f);
+    Steps(1);
+    TakeLog();
+    Swim(30);  // 0.05 apart: in touch after a few steps
+    Log log = TakeLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "Swimmer:Enter:Probe");
+    Find("Swimmer")->transform()->localPosition += Vector3(0, 0, -20);
+    Steps(1);
+    EXPECT_EQ(TakeLog(), (Log{"Swimmer:Exit:Probe", "Probe:Exit:Swimmer"}));
+}
+
+TEST_F(Crowd, ABodyThrownAtASwimmerBumpsIt) {
+    LoadScene(kCrowd);
+    Swim(5);
+    TakeLog();
+    auto* ball = Find("Ball")->GetComponent<Rigidbody>();
+    Find("Ball")->transform()->localPosition = SwimmerAt() + Vector3(10, 0, 0);
+    ball->velocity = Vector3(-10, 0, 0);
+    Steps(60);
+    const Log log = TakeLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "Swimmer:Collision:Ball");
+    EXPECT_EQ(log[1], "Ball:Collision:Swimmer");
+    EXPECT_GT(ball->velocity.x, 0.0f) << "the swimmer is solid: the ball bounced back";
+}
+
+TEST_F(Crowd, QueriesFindASwimmerNothingIsNear) {
+    LoadScene(kCrowd);
+    Swim(5);
+    const Vector3 at = SwimmerAt();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(at + Vector3(0, 10, 0), Vector3::down, 20.0f,
+                                 LayerMask::kDefaultRaycastLayers, hit));
+    EXPECT_EQ(hit.collider->gameObject(), Find("Swimmer"));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    EXPECT_EQ(Physics::RaycastAll(at + Vector3(-10, 0, 0), Vector3::right, 20.0f).size(), 1u);
+    EXPECT_FALSE(Physics::Raycast(at + Vector3(0, 10, 0), Vector3::up, 20.0f).has_value());
+    const std::vector<Collider*> touching = Physics::OverlapSphere(at + Vector3(0.9f, 0, 0), 0.5f);
+    ASSERT_EQ(touching.size(), 1u);
+    EXPECT_EQ(touching[0]->gameObject(), Find("Swimmer"));
+    EXPECT_TRUE(Physics::OverlapSphere(at + Vector3(1.1f, 0, 0), 0.5f).empty());
+
+    // Moved between steps, it is found where it now is once the move is synced.
+    Find("Swimmer")->transform()->localPosition = at + Vector3(0, 0, 5);
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::Raycast(at + Vector3(0, 10, 0), Vector3::down, 20.0f).has_value());
+    EXPECT_TRUE(Physics::Raycast(at + Vector3(0, 10, 5), Vector3::down, 20.0f).has_value());
+}
+
+}  // namespace
+}  // namespace engine::testing
