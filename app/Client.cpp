@@ -1,12 +1,13 @@
 #include "app/Client.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/DevOverlay.h"
-#include "app/FocusPause.h"
 #include "app/InputBindings.h"
 #include "app/InputMapper.h"
 #include "app/KeyControls.h"
+#include "app/PauseControl.h"
 #include "app/Renderer.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/InputFeed.h"
@@ -116,9 +117,7 @@ engine::Result<void> Client::PlayLoop() {
     if (!bindings)
         return engine::Error{bindings.error()};
     InputMapper input(std::move(bindings.value()));
-    FocusPause pause;
-    // Esc stops game time and gives it back the same way losing and regaining focus do.
-    FocusPause menu_pause;
+    PauseControl pause(input.bindings());
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     const int failures_before = engine::RoutineScheduler::Get().failures();
@@ -146,10 +145,7 @@ engine::Result<void> Client::PlayLoop() {
                     running = false;
                     break;
                 case InputMapper::Action::TogglePause:
-                    if (menu_pause.paused())
-                        menu_pause.OnFocusGained();
-                    else
-                        menu_pause.OnFocusLost();
+                    pause.OnPauseKey();
                     break;
                 case InputMapper::Action::ToggleFullscreen:
                     window_->ToggleFullscreen();
@@ -166,7 +162,8 @@ engine::Result<void> Client::PlayLoop() {
         last = now;
         // A long stall (a dragged window, a debugger) advances the game by a tenth of a second.
         const float frame = std::min(static_cast<float>(real), 0.1f);
-        if (!menu_pause.paused() && !pause.paused())
+        pause.Update();
+        if (!pause.paused())
             MoveDiveSlider(input.bindings().dive, input.diveDirection(), frame);
         engine::FrameLoop::Step(frame, real);
         renderer_->Advance(frame);
@@ -228,8 +225,15 @@ engine::Result<void> RunScreenshot(const ClientOptions& options) {
     if (auto started = StartGame(options); !started)
         return started;
     const int failures_before = engine::RoutineScheduler::Get().failures();
+    // The controls card shows the keys in pictures too.
+    auto bindings = InputBindings::Load();
+    std::optional<PauseControl> pause;
+    if (bindings)
+        pause.emplace(bindings.value());
     size_t next = 0;
     for (int frame = 0; frame < options.frames; ++frame) {
+        if (pause)
+            pause->Update();
         const nlohmann::json& actions = script.value();
         while (next < actions.size() && actions[next]["frame"].get<int>() <= frame) {
             if (auto r = engine::HeadlessRunner::RunAction(actions[next], next); !r)

@@ -13,6 +13,8 @@
 #include <fmt/format.h>
 
 #include "app/Font.h"
+#include "app/InputBindings.h"
+#include "app/PauseControl.h"
 #include "app/TextLayout.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -238,6 +240,8 @@ TEST_F(HudLayoutTest, EveryWindowFitsAndItsClosingButtonsLieOverNoHudControl) {
         {"Screens/LoseScreen", {"ResurrectButton", "RestartButton", "MenuButton"}},
         {"Talk/DialogWindow", {"Next"}},
         {"Talk/ChoiceWindow", {"Ok", "Cancel"}},
+        {"Pause/Overlay", {"ResumeButton"}},
+        {"Pause/Card", {}},  // its Back leads to the overlay, which covers the HUD
     };
     ShowEverythingOfPlay();
     Say("Items/ItemInfo/Title", "Pearl of the Deep");
@@ -248,6 +252,9 @@ TEST_F(HudLayoutTest, EveryWindowFitsAndItsClosingButtonsLieOverNoHudControl) {
         "Sorry, you need to have 5 XP points and have 5 coins to recover.");
     Say("Talk/DialogWindow/Text", kLongMessage);
     Say("Talk/ChoiceWindow/Text", kLongMessage);
+    auto bindings = InputBindings::Load();
+    ASSERT_TRUE(bindings.ok()) << bindings.error();
+    Say("Pause/Card/Panel/Keys", ControlsCardText(bindings.value()));
     for (const Window& w : windows) {
         SCOPED_TRACE(w.path);
         Show(w.path);
