@@ -119,6 +119,7 @@ void Animator::ResetToDefaults() {
         values_[i] = Value{p.defaultFloat, p.defaultInt, p.defaultBool};
     }
     state_ = c->defaultState();
+    changed_ = true;
     normalized_time_ = 0.0;
     last_from_ = 0.0;
     entered_ = false;
@@ -168,7 +169,10 @@ void Animator::SetBool(std::string_view name, bool value) {
         return;
     if (!Bound())
         Bind();
-    values_[i].b = value;
+    if (values_[i].b != value) {
+        values_[i].b = value;
+        changed_ = true;
+    }
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
@@ -177,7 +181,10 @@ void Animator::SetFloat(std::string_view name, float value) {
         return;
     if (!Bound())
         Bind();
-    values_[i].f = value;
+    if (values_[i].f != value) {
+        values_[i].f = value;
+        changed_ = true;
+    }
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
@@ -186,7 +193,10 @@ void Animator::SetInteger(std::string_view name, int value) {
         return;
     if (!Bound())
         Bind();
-    values_[i].i = value;
+    if (values_[i].i != value) {
+        values_[i].i = value;
+        changed_ = true;
+    }
 }
 
 void Animator::SetTrigger(std::string_view name) {
@@ -195,7 +205,10 @@ void Animator::SetTrigger(std::string_view name) {
         return;
     if (!Bound())
         Bind();
-    values_[i].b = true;
+    if (values_[i].b != true) {
+        values_[i].b = true;
+        changed_ = true;
+    }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
@@ -204,7 +217,10 @@ void Animator::ResetTrigger(std::string_view name) {
         return;
     if (!Bound())
         Bind();
-    values_[i].b = false;
+    if (values_[i].b != false) {
+        values_[i].b = false;
+        changed_ = true;
+    }
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -331,6 +347,8 @@ void Animator::Advance(float dt) {
     } else if (!entered_) {
         if (!SwitchTo(state_, normalized_time_, guard))
             return;
+    } else if (!changed_ && !c->states()[state_].waitsOnTime) {
+        // Nothing a transition reads has changed since none was found.
     } else if (const AnimatorTransition* t = FindTransition()) {
         for (const AnimatorCondition& condition : t->conditions) {
             if (c->parameters()[condition.parameter].type == AnimatorParameterType::Trigger) {
@@ -339,6 +357,8 @@ void Animator::Advance(float dt) {
         }
         if (!SwitchTo(t->to, t->offset, guard))
             return;
+    } else {
+        changed_ = false;
     }
 
     const AnimatorState& state = c->states()[state_];
@@ -374,6 +394,7 @@ bool Animator::SwitchTo(int target, double normalized_time, const Guard& guard) 
         }
     }
     state_ = target;
+    changed_ = true;
     normalized_time_ = normalized_time;
     last_from_ = normalized_time;
     entering_ = true;

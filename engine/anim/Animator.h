@@ -15,8 +15,9 @@
 //   2. Time moves on; animation events whose clip time was crossed fire in time order, once per
 //      loop pass (on entering a state, events at its start time fire too).
 //   3. OnStateUpdate on the current state's behaviours.
-// A callback that switches the animator off, destroys its object or resets it ends the update
-// there. Play and parameter writes made inside callbacks take effect in the next update.
+// Transitions are looked for only when one can have come true: after a parameter was written with
+// a new value, after a state switch, or in a state with an exit-time transition; otherwise step 1
+// is skipped (time, events and behaviours still run).
 //
 // Switching the animator off (or its object) resets it, as engines do by default: parameters back
 // to their defaults and the default state entered again on the next update, without exit
@@ -121,6 +122,9 @@ private:
     bool entered_ = false;   // OnStateEnter ran for the current state
     bool entering_ = false;  // the next time step starts the state (events at its start fire)
     bool play_pending_ = false;
+    // A parameter changed (or the state did) since transitions were last looked for: a state that
+    // does not wait on time can only move on when this is set.
+    bool changed_ = true;
     int pending_state_ = -1;
     double pending_time_ = 0.0;
     int state_ = -1;

@@ -47,6 +47,15 @@ public:
         }
         if (doc.contains("transitions"))
             ReadTransitions(doc["transitions"]);
+        bool any_state_waits = false;
+        for (int index : out_.any_state_)
+            any_state_waits = any_state_waits || out_.transitions_[index].exitTime.has_value();
+        for (AnimatorState& state : out_.states_) {
+            state.waitsOnTime = any_state_waits;
+            for (int index : state.transitions)
+                state.waitsOnTime =
+                    state.waitsOnTime || out_.transitions_[index].exitTime.has_value();
+        }
     }
 
 private:

@@ -75,6 +75,9 @@ struct AnimatorState {
     std::vector<AnimationEvent> events;  // sorted by time
     std::vector<AnimatorStateBehaviour> behaviours;
     std::vector<int> transitions;  // indices into the controller's transitions, in file order
+    // A transition out of it (its own or from any state) has an exit time, so time alone can
+    // take it. Otherwise only a parameter write (by game code, an event or a behaviour) can.
+    bool waitsOnTime = true;
 };
 
 class AnimatorController {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/anim/Animator.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Asset.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "tests/engine/anim/AnimProbes.h"
 #include "tests/testkit/GameTest.h"
@@ -190,6 +192,33 @@ TEST_F(AnimatorTest, PlayJumpsAtTheNextUpdate) {
     Step(1, kDt);
     EXPECT_THAT(Take(), ElementsAre("update:attack@0.90"));
     EXPECT_EQ(WarningsWith("state \"Nope\" does not exist"), 1);
+}
+
+// A state whose transitions have no exit time can only be left after a parameter write: however
+// long it has sat unchanged, each kind of write is seen at the next update, and a write of the
+// value a parameter already holds changes nothing.
+TEST_F(AnimatorTest, AStateThatSatStillLeavesOnTheFirstUpdateAfterAWrite) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Animator*)> write;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"bool", [](engine::Animator* a) { a->SetBool("Moving", true); }, "Swim"},
+        {"int from any state", [](engine::Animator* a) { a->SetInteger("Mood", 7); }, "Sulk"},
+        {"trigger", [](engine::Animator* a) { a->SetTrigger("Attack"); }, "Attack"},
+        {"the same value", [](engine::Animator* a) { a->SetBool("Moving", false); }, "Idle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Scene::Get().Clear();
+        engine::Animator* a = Spawn("anim/creature.json");
+        Step(40, kDt);
+        ASSERT_EQ(a->currentStateName(), "Idle");
+        c.write(a);
+        Step(1, kDt);
+        EXPECT_EQ(a->currentStateName(), c.state);
+    }
 }
 
 struct LoopCase {
