@@ -24,6 +24,9 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 #include "player/PlayerStats.h"
+#include "player/WhaleMotion.h"
+#include "player/WhaleReach.h"
+#include "player/WhaleSurvival.h"
 #include "quests/Dialog.h"
 
 namespace engine {
@@ -55,6 +58,11 @@ class TransformCurves;
 
 class PlayerController final : public engine::Component, public IWhale {
     PEL_COMPONENT(PlayerController)
+    // The parts that hold the whale's logic; the fields they work on stay here.
+    friend class WhaleMotion;
+    friend class WhaleSurvival;
+    friend class WhaleReach;
+
 public:
     // The one live whale; set by Init.
     static inline engine::Handle<PlayerController> instance;
@@ -227,42 +235,17 @@ protected:
     void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:
-    void Motion(float dt);
-    // The lowest height the whale's centre may dive to from `at` within `drop` units without its
-    // body entering the ground (sea floor, island); minus infinity over open water.
-    float GroundBelow(const engine::Vector3& at, float drop) const;
-    void Rotation(float dt);
-    // Grey out an action button while energy is short; free it once energy suffices and it is
-    // not cooling down.
-    void GateButton(CD_Button* button, int32_t energy_price);
     void DeathCheck(StatType type, int32_t val);
-    void SetButtonShown(const engine::Handle<engine::Image>& image, bool shown);
-    // Whether any live thing of `kind` is in reach; drops things destroyed while in reach.
-    bool AnyInReach(InterractableType kind);
-    bool InReach(const IInterractable* thing);
-    // Live things in reach of `kind` / that are characters (an NPC, or anything carrying one),
-    // in order of arrival.
-    std::vector<IInterractable*> InReachOfKind(InterractableType kind);
-    std::vector<IInterractable*> CharactersInReach();
-    static bool IsCharacter(IInterractable* thing);
-    static NPC* NpcOf(IInterractable* thing);
-    void Forget(const IInterractable* thing);
-    void ShowPopup(const std::string& text);
     // A creature of the population died: an edible corpse in reach is offered at once.
     void CreatureDied(NPCBehaviour* creature);
     void OnDialogFinished(NPC* npc, DialogType type, Dialog* dialog);
     // The player dropped an item: a take button refused for a full inventory may be due now.
     void InventoryItemRemoved();
 
-    engine::Routine cr_Jump();
-    engine::Routine cr_DashCD();
-    engine::Routine cr_EnergyConsume();
-    engine::Routine cr_HungerConsume();
-    engine::Routine cr_WaterConsume();
-    engine::Routine cr_HealthWarning();
-    engine::Routine cr_HungerWarning();
     engine::Routine cr_DevReport();
-    engine::Routine cr_AllyPopupInfoTimer();
+    // The whale's own events, raised for its parts.
+    void AnnounceAttack(IEnemy* enemy) { OnAttackEnemy.Raise(enemy); }
+    void AnnounceTaken(Res* res) { resourceWasTaken.Raise(res); }
 
     // Where the whale stood when the scene started: the place of resurrection until missions
     // carry their own start positions.
@@ -276,6 +259,10 @@ private:
     // Behind the lose screen, from the first death until a resurrection: later hits of the same
     // moment (a bite that also writes health 0, two bites in one frame) add no second death.
     bool dead_ = false;
+
+    WhaleMotion motion_{*this};      // motion and combat
+    WhaleSurvival survival_{*this};  // vitals and survival
+    WhaleReach reach_{*this};        // reach and interactions
 };
 
 }  // namespace pelagic

@@ -1,0 +1,62 @@
+// The whale's vitals and survival: energy, hunger and water draining and refilling, the warnings,
+// damage, death and resurrection, sleep and stat upgrades. A plain part held by PlayerController:
+// the component keeps every scene-set field, every name content and tests use, and the operations
+// bound by name; the part does the work.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/IInterractable.h"
+#include "core/StatType.h"
+#include "engine/math/Vector3.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Handle.h"
+#include "quests/Dialog.h"
+
+namespace engine {
+class Collision;
+class Image;
+}  // namespace engine
+
+namespace pelagic {
+
+class CD_Button;
+class IEnemy;
+class NPC;
+class NPCBehaviour;
+class PlayerController;
+struct ResourceItem;
+
+class WhaleSurvival {
+public:
+    explicit WhaleSurvival(PlayerController& whale) : w_(whale) {}
+    WhaleSurvival(const WhaleSurvival&) = delete;
+    WhaleSurvival& operator=(const WhaleSurvival&) = delete;
+
+    engine::Routine cr_EnergyConsume();
+    engine::Routine cr_HungerConsume();
+    engine::Routine cr_WaterConsume();
+    engine::Routine cr_HealthWarning();
+    engine::Routine cr_HungerWarning();
+    void HealthWarningTimer();
+    void HungerWarningTimer();
+    void UpdateIndicator(StatType type, int32_t val);
+    void DeathCheck(StatType type, int32_t val);
+    // Damage from a creature's bite (with the creature) or a fireball (none).
+    void TakeDamege(int32_t dmg, IEnemy* sender);
+    void Death();
+    // The lose screen's resurrect button.
+    void Ressurection();
+    void RefillStats();
+    // After a stat upgrade in the shop: new maximum, refilled.
+    void StatIncreased(StatType s_type);
+    void OnButtonSleepClicked();
+    void Sleep();
+
+private:
+    PlayerController& w_;
+};
+
+}  // namespace pelagic
