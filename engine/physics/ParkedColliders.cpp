@@ -39,11 +39,16 @@ bool Overlap(const btVector3& alo, const btVector3& ahi, const btVector3& blo, c
 }
 
 float RadiusOf(const ColliderSlot* s) {
-    return static_cast<const btSphereShape*>(s->shape.get())->getRadius();
+    return s->radius;
+}
+
+// A sphere's centre is where it was pushed (its shape has no offset).
+btVector3 CentreOf(const ColliderSlot* s) {
+    return ToBt(s->pushed_pos);
 }
 
 void SphereBounds(const ColliderSlot* s, btVector3& lo, btVector3& hi) {
-    const btVector3& c = s->object->getWorldTransform().getOrigin();
+    const btVector3 c = CentreOf(s);
     const float r = RadiusOf(s);
     lo = c - btVector3(r, r, r);
     hi = c + btVector3(r, r, r);
@@ -126,16 +131,17 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
     for (ColliderSlot* s : standalone) {
         if (!Eligible(s)) {
             if (s->parked) {  // no longer a movable sphere (its shape changed): back in Bullet
+                FlushPose(s);
                 s->parked = false;
-                world.addCollisionObject(s->object.get(), static_cast<int>(GroupOf(s->layer)),
-                                         static_cast<int>(LayerCollisionMatrix::Mask(s->layer)));
+                world.addCollisionObject(s->object.get(), static_cast<int>(s->group),
+                                         static_cast<int>(s->mask));
             }
             continue;
         }
         btVector3 lo, hi;
         SphereBounds(s, lo, hi);
-        const uint32_t group = GroupOf(s->layer);
-        const uint32_t mask = LayerCollisionMatrix::Mask(s->layer);
+        const uint32_t group = s->group;
+        const uint32_t mask = s->mask;
         bool near = false, keep = false;
         auto consider = [&](uint32_t i) {
             const Watcher& w = watchers_[i];
@@ -147,14 +153,15 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
             if (Overlap(lo, hi, w.lo, w.hi, kNear))
                 near = true;
         };
-        const btVector3& c = s->object->getWorldTransform().getOrigin();
-        const uint32_t bucket = Bucket(CellOf(c.x(), kCell), CellOf(c.z(), kCell));
+        const uint32_t bucket =
+            Bucket(CellOf(s->pushed_pos.x, kCell), CellOf(s->pushed_pos.z, kCell));
         for (uint32_t k = bucket_start_[bucket]; k < bucket_start_[bucket + 1] && !near; ++k)
             consider(cell_items_[k]);
         for (size_t k = 0; k < everywhere.size() && !near; ++k)
             consider(everywhere[k]);
 
         if (s->parked && near) {
+            FlushPose(s);
             s->parked = false;
             btCollisionObject* obj = s->object.get();
             // As if it had stayed: moved for this step, it is awake and wakes what it touches.
@@ -190,7 +197,7 @@ void ParkedColliders::BuildQueryGrid(const std::vector<ColliderSlot*>& standalon
             parked_hi_.setMax(hi);
         }
         parked_max_radius_ = std::max(parked_max_radius_, RadiusOf(s));
-        const btVector3& c = s->object->getWorldTransform().getOrigin();
+        const btVector3 c = CentreOf(s);
         pairs.emplace_back(Bucket(CellOf(c.x(), kQueryCell), CellOf(c.z(), kQueryCell)),
                            static_cast<uint32_t>(parked_.size()));
         parked_.push_back(s);

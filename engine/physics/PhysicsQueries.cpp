@@ -101,6 +101,7 @@ bool PhysicsQueries::Raycast(btCollisionWorld& world, ParkedColliders& parked,
     for (ColliderSlot* s : candidates) {
         if (!QueryAccepts(s, layer_mask))
             continue;
+        FlushPose(s);
         btCollisionObject* obj = s->object.get();
         btCollisionWorld::rayTestSingle(from_pose, to_pose, obj, obj->getCollisionShape(),
                                         obj->getWorldTransform(), cb);
@@ -175,8 +176,10 @@ std::vector<Collider*> PhysicsQueries::OverlapSphere(btCollisionWorld& world,
     parked.CandidatesIn(standalone, ToBt(center) - btVector3(r, r, r),
                         ToBt(center) + btVector3(r, r, r), candidates);
     for (ColliderSlot* s : candidates) {
-        if (QueryAccepts(s, layer_mask))
-            world.contactPairTest(&probe, s->object.get(), cb);
+        if (!QueryAccepts(s, layer_mask))
+            continue;
+        FlushPose(s);
+        world.contactPairTest(&probe, s->object.get(), cb);
     }
     std::sort(cb.found.begin(), cb.found.end(), [](const ColliderSlot* x, const ColliderSlot* y) {
         return x->collider->serial_ < y->collider->serial_;

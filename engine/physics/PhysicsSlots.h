@@ -60,9 +60,15 @@ struct ColliderSlot : WorldEntry {
     Quaternion pushed_rot;
     // Standalone colliders only.
     std::unique_ptr<btCollisionObject> object;
-    size_t index = SIZE_MAX;  // in PhysicsWorld::standalone_
-    bool moving = false;      // moved by game code since it was placed: wakes what it touches
-    bool parked = false;      // kept out of Bullet while nothing is near (ParkedColliders)
+    size_t index = SIZE_MAX;    // in PhysicsWorld::standalone_
+    bool moving = false;        // moved by game code since it was placed: wakes what it touches
+    bool parked = false;        // kept out of Bullet while nothing is near (ParkedColliders)
+    bool pose_pending = false;  // parked and moved: Bullet's object has not been given the pose
+    // A sphere's radius and the layer's group and mask, as last added to the world, for the
+    // parking pass (which then reads nothing but the slot).
+    float radius = 0.0f;
+    uint32_t group = 0;
+    uint32_t mask = 0;
 };
 
 struct BodySlot : WorldEntry {
@@ -120,6 +126,16 @@ inline bool Same(const Quaternion& a, const Quaternion& b) {
 }
 inline bool IsZero(const Vector3& v) {
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
+// Gives a parked collider's Bullet object the pose last pushed, before anything reads it.
+inline void FlushPose(ColliderSlot* s) {
+    if (!s->pose_pending)
+        return;
+    s->pose_pending = false;
+    const btTransform pose = Pose(s->pushed_pos + s->pushed_rot * s->offset, s->pushed_rot);
+    s->object->setWorldTransform(pose);
+    s->object->setInterpolationWorldTransform(pose);
 }
 
 // ---- From Bullet's objects back to ours ----------------------------------------------------

@@ -335,10 +335,15 @@ void PhysicsWorld::AddStandaloneToWorld(ColliderSlot* s) {
     if (s->shape == nullptr || s->object == nullptr)
         return;
     s->object->setCollisionShape(s->shape.get());
+    s->parked = false;
     Transform* t = s->collider->transform();
     PlaceStandalone(s, t->TransformPoint(s->collider->center), t->rotation());
     s->object->forceActivationState(ISLAND_SLEEPING);
-    s->parked = false;
+    s->radius = s->desc.kind == ShapeDesc::Kind::Sphere
+                    ? static_cast<const btSphereShape*>(s->shape.get())->getRadius()
+                    : 0.0f;
+    s->group = Group(s->layer);
+    s->mask = MaskFor(s->layer);
     parked_.PosesChanged();
     world_->addCollisionObject(s->object.get(), static_cast<int>(Group(s->layer)),
                                static_cast<int>(MaskFor(s->layer)));
@@ -355,6 +360,11 @@ void PhysicsWorld::PlaceStandalone(ColliderSlot* s, const Vector3& pos, const Qu
     s->pushed_pos = pos;
     s->pushed_rot = rot;
     s->placed_for = steps_done_;
+    if (s->parked) {  // nothing reads it until it is back in Bullet or queried
+        s->pose_pending = true;
+        return;
+    }
+    s->pose_pending = false;
     const btTransform pose = Pose(pos + rot * s->offset, rot);
     s->object->setWorldTransform(pose);
     s->object->setInterpolationWorldTransform(pose);
