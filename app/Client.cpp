@@ -40,7 +40,7 @@ engine::Result<void> StartGame(const ClientOptions& options) {
 engine::Result<nlohmann::json> LoadScript(const std::string& file) {
     if (file.empty())
         return nlohmann::json::array();
-    auto text = engine::ReadTextFile(file);
+    auto text = engine::ReadTextFile(file, engine::FileKind::Script);
     if (!text)
         return engine::Error{text.error()};
     return engine::HeadlessRunner::ParseScript(text.value(), file);

@@ -203,8 +203,13 @@ private:
             if (!U8(type, "a record (no message end)"))
                 return false;
             const auto record = static_cast<RecordType>(type);
-            if (record == RecordType::MessageEnd)
+            if (record == RecordType::MessageEnd) {
+                // A save is one message: bytes after its end are a damaged or spliced file.
+                if (remaining() > 0) {
+                    return Fail(fmt::format("{} bytes after the message end", remaining()));
+                }
                 break;
+            }
             if (record == RecordType::BinaryLibrary) {
                 if (!ReadLibrary())
                     return false;

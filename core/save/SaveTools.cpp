@@ -9,6 +9,7 @@
 #include "core/save/NrbfReader.h"
 #include "core/save/NrbfWriter.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace pelagic {
 namespace {
@@ -67,12 +68,10 @@ std::string SaveTools::ToJson(const ItemList& list) {
 }
 
 Result<ItemList> SaveTools::FromJson(std::string_view json_text) {
-    json doc;
-    try {
-        doc = json::parse(json_text);
-    } catch (const json::parse_error& e) {
-        return Error{fmt::format("not JSON: {}", e.what())};
-    }
+    auto parsed = engine::SceneLoader::Parse(std::string(json_text), "the save JSON");
+    if (!parsed)
+        return Error{fmt::format("not JSON: {}", parsed.error())};
+    json doc = std::move(parsed.value());
     if (!doc.is_object())
         return Error{"expected a JSON object with \"items\""};
     for (const auto& [key, value] : doc.items()) {

@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace engine {
 namespace {
@@ -50,12 +51,10 @@ Result<void> LayerCollisionMatrix::Reload() {
     auto text = ReadTextFile(path);
     if (!text)
         return Error{text.error()};
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text.value());
-    } catch (const nlohmann::json::exception& e) {
-        return Error{path.string() + ": malformed JSON: " + e.what()};
-    }
+    auto parsed = SceneLoader::Parse(text.value(), path.string());
+    if (!parsed)
+        return Error{parsed.error()};
+    nlohmann::json j = std::move(parsed.value());
     if (!j.is_object() || !j.contains("collisions"))
         return Ok();
     const nlohmann::json& collisions = j["collisions"];

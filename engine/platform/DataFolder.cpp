@@ -172,24 +172,66 @@ int SweepTemporaryFiles(const std::filesystem::path& target) {
     return removed;
 }
 
-Result<std::string> ReadTextFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return Error{file.string() + ": cannot open the file"};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+size_t FileSizeCap(FileKind kind) {
+    constexpr size_t kMiB = 1024 * 1024;
+    switch (kind) {
+        case FileKind::Scene:
+        case FileKind::Prefab:
+        case FileKind::Script:
+        case FileKind::Content:
+            return 8 * kMiB;
+        case FileKind::Save:
+            return 4 * kMiB;
+    }
+    return 8 * kMiB;
 }
 
-Result<std::string> ReadFileBytes(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Error{ErrnoText("cannot open", file, errno)};
-    std::string content;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        content.reserve(static_cast<size_t>(info.st_size));
+const char* FileKindName(FileKind kind) {
+    switch (kind) {
+        case FileKind::Scene:
+            return "a scene";
+        case FileKind::Prefab:
+            return "a prefab";
+        case FileKind::Script:
+            return "a script";
+        case FileKind::Save:
+            return "a save";
+        case FileKind::Content:
+            break;
     }
+    return "a content file";
+}
+
+namespace {
+
+enum class ReadFailure { None, Open, Other };
+
+// Reads a regular file of at most the kind's cap. Opening does not wait for a writer (a FIFO),
+// and the read stops one byte past the cap, however much the file claims or grows.
+Result<std::string> ReadGuarded(const std::filesystem::path& file, FileKind kind,
+                                ReadFailure* failure) {
+    *failure = ReadFailure::Other;
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        *failure = ReadFailure::Open;
+        return Error{std::strerror(errno)};
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Error{file.string() + ": not a regular file"};
+    }
+    const size_t cap = FileSizeCap(kind);
+    auto too_large = [&](size_t size) {
+        return Error{fmt::format("{}: {} bytes, more than {} may have ({} MiB)", file.string(),
+                                 size, FileKindName(kind), cap / (1024 * 1024))};
+    };
+    if (static_cast<uint64_t>(info.st_size) > cap) {
+        ::close(fd);
+        return too_large(static_cast<size_t>(info.st_size));
+    }
+    std::string content;
+    content.reserve(static_cast<size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -203,9 +245,32 @@ Result<std::string> ReadFileBytes(const std::filesystem::path& file) {
         if (got == 0)
             break;
         content.append(buffer, static_cast<size_t>(got));
+        if (content.size() > cap) {
+            ::close(fd);
+            return too_large(content.size());
+        }
     }
     ::close(fd);
+    *failure = ReadFailure::None;
     return content;
+}
+
+}  // namespace
+
+Result<std::string> ReadTextFile(const std::filesystem::path& file, FileKind kind) {
+    ReadFailure failure = ReadFailure::None;
+    Result<std::string> read = ReadGuarded(file, kind, &failure);
+    if (failure == ReadFailure::Open)
+        return Error{file.string() + ": cannot open the file"};
+    return read;
+}
+
+Result<std::string> ReadFileBytes(const std::filesystem::path& file, FileKind kind) {
+    ReadFailure failure = ReadFailure::None;
+    Result<std::string> read = ReadGuarded(file, kind, &failure);
+    if (failure == ReadFailure::Open)
+        return Error{fmt::format("cannot open {}: {}", file.string(), read.error())};
+    return read;
 }
 
 }  // namespace engine

@@ -39,11 +39,21 @@ Result<void> WriteFileAtomically(const std::filesystem::path& target,
 // died mid-write ("<target>.tmp-<pid>-<n>" of processes that are gone). Returns how many went.
 int SweepTemporaryFiles(const std::filesystem::path& target);
 
-// The whole content of a file.
-Result<std::string> ReadFileBytes(const std::filesystem::path& file);
+// What a file read is for, which sets how large the file may be: a read never blocks on a pipe
+// or a device, and never grows without bound (a file linked to /dev/zero).
+enum class FileKind { Content, Scene, Prefab, Script, Save };
+// The largest file of a kind, in bytes, and the kind's name for messages.
+size_t FileSizeCap(FileKind kind);
+const char* FileKindName(FileKind kind);
+
+// The whole content of a regular file of at most the kind's cap.
+Result<std::string> ReadFileBytes(const std::filesystem::path& file,
+                                  FileKind kind = FileKind::Save);
 
 // The whole content of a content or tool input file (scenes, scripts, settings). Its error names
-// the file first, as every content error does: "<file>: cannot open the file".
-Result<std::string> ReadTextFile(const std::filesystem::path& file);
+// the file first, as every content error does: "<file>: cannot open the file", "<file>: not a
+// regular file", "<file>: 9000000 bytes, more than a script may have (8 MiB)".
+Result<std::string> ReadTextFile(const std::filesystem::path& file,
+                                 FileKind kind = FileKind::Content);
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/runner/ScriptHooks.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 // The last frame a script may name: the runner counts frames in an int.
 constexpr int64_t kMaxScriptFrame = std::numeric_limits<int>::max();
+constexpr double kMaxTimeScale = 100.0;
 
 struct Target {
     Component* component = nullptr;
@@ -48,12 +50,10 @@ Result<Target> ResolveTarget(const std::string& spec) {
 
 Result<nlohmann::json> HeadlessRunner::ParseScript(const std::string& text,
                                                    const std::string& file) {
-    nlohmann::json script;
-    try {
-        script = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return Error{file + ": malformed JSON: " + e.what()};
-    }
+    auto parsed = SceneLoader::Parse(text, file);
+    if (!parsed)
+        return Error{parsed.error()};
+    nlohmann::json script = std::move(parsed.value());
     if (!script.is_array())
         return Error{file + ": expected an array of actions"};
     static const std::vector<std::string> kKeys = {"frame", "axes",      "press", "release",
@@ -166,8 +166,11 @@ Result<void> HeadlessRunner::RunAction(const nlohmann::json& a, size_t index) {
         }
     }
     if (a.contains("timeScale")) {
-        if (!a["timeScale"].is_number())
-            return fail("\"timeScale\" must be a number");
+        // Beyond a hundred a frame's steps would run away (and inf stops the clocks).
+        if (!a["timeScale"].is_number() || !(a["timeScale"].get<double>() >= 0.0) ||
+            a["timeScale"].get<double>() > kMaxTimeScale) {
+            return fail("\"timeScale\" must be a number from 0 to 100");
+        }
         Time::timeScale = a["timeScale"].get<float>();
     }
     if (a.contains("load")) {
@@ -196,7 +199,7 @@ Result<void> HeadlessRunner::Run() {
 
     nlohmann::json script = nlohmann::json::array();
     if (!options_.script_file.empty()) {
-        auto text = ReadTextFile(options_.script_file);
+        auto text = ReadTextFile(options_.script_file, FileKind::Script);
         if (!text)
             return Error{text.error()};
         auto parsed = ParseScript(text.value(), options_.script_file);
@@ -224,7 +227,8 @@ Result<void> HeadlessRunner::Run() {
             break;
         }
         while (next < script.size() && script[next]["frame"].get<int>() <= frame) {
-            say("headless: frame " + std::to_string(frame) + ": " + script[next].dump());
+            if (!options_.quiet)
+                say("headless: frame " + std::to_string(frame) + ": " + script[next].dump());
             if (auto r = RunAction(script[next], next); !r)
                 return Error{r.error()};
             ++next;

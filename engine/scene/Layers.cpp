@@ -6,6 +6,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Asset.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace engine {
 namespace {
@@ -53,12 +54,10 @@ Result<void> Layers::Reload() {
     auto text = ReadTextFile(path);
     if (!text)
         return Error{text.error()};
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text.value());
-    } catch (const nlohmann::json::exception& e) {
-        return Error{path.string() + ": malformed JSON: " + e.what()};
-    }
+    auto parsed = SceneLoader::Parse(text.value(), path.string());
+    if (!parsed)
+        return Error{parsed.error()};
+    nlohmann::json j = std::move(parsed.value());
     if (!j.is_object() || !j.contains("layers") || !j["layers"].is_array() ||
         j["layers"].size() > static_cast<size_t>(kCount)) {
         return Error{path.string() + ": /layers: expected an array of at most 32 layer names"};

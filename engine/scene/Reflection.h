@@ -74,6 +74,17 @@ public:
         pointer_ = std::move(pointer);
         marks_.clear();
     }
+    // The pointer with the scopes open on it, to come back to after reading another file (a
+    // placed prefab): the scopes still open outside must pop their own tokens afterwards.
+    struct SavedPointer {
+        std::string pointer;
+        std::vector<size_t> marks;
+    };
+    SavedPointer SavePointer() const { return {pointer_, marks_}; }
+    void RestorePointer(SavedPointer saved) {
+        pointer_ = std::move(saved.pointer);
+        marks_ = std::move(saved.marks);
+    }
     std::vector<PendingReference> references;
 
 private:
@@ -205,8 +216,13 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Load(T& out, const Json& j, LoadContext& ctx) {
         if (!j.is_number())
             ctx.Expected(Expected(), j);
-        out = j.get<T>();
+        // A number past the type's range would silently become infinity.
+        const double value = j.get<double>();
+        if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<T>::max())))
+            ctx.Fail("number " + j.dump() + " is outside the range of a " + RangeName());
+        out = static_cast<T>(value);
     }
+    static const char* RangeName() { return sizeof(T) == sizeof(float) ? "float" : "double"; }
     static Json Dump(const T& v, const DumpContext&) {
         if (std::isinf(v))
             return v > 0 ? "Infinity" : "-Infinity";

@@ -611,7 +611,7 @@ std::filesystem::path ScenePath(const std::string& scene_name) {
 
 Result<void> Scene::LoadSceneNow(const std::string& scene_name) {
     auto path = ScenePath(scene_name);
-    auto text = ReadTextFile(path);
+    auto text = ReadTextFile(path, FileKind::Scene);
     if (!text)
         return Error{"cannot load scene \"" + scene_name + "\": " + text.error()};
     return LoadText(text.value(), path.string(), scene_name);
@@ -623,7 +623,7 @@ Result<void> Scene::LoadSceneFromText(const std::string& json_text, const std::s
 }
 
 Result<void> Scene::LoadSceneFromFile(const std::string& path, const std::string& scene_name) {
-    auto text = ReadTextFile(path);
+    auto text = ReadTextFile(path, FileKind::Scene);
     if (!text)
         return Error{text.error()};
     return LoadText(text.value(), path, scene_name);
@@ -663,7 +663,7 @@ void Scene::StepAsyncLoad() {
     // One step a frame: read, parse and check, then build and wake.
     switch (load.step++) {
         case 0: {
-            auto text = ReadTextFile(ScenePath(load.scene_name));
+            auto text = ReadTextFile(ScenePath(load.scene_name), FileKind::Scene);
             if (!text)
                 return fail("cannot load scene \"" + load.scene_name + "\": " + text.error());
             load.text = std::move(text.value());

@@ -33,9 +33,37 @@ std::string LineColumn(const std::string& text, size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Where nesting first goes deeper than the game's files ever do, or npos. Counted before the
+// parse, since the parsed tree would be walked recursively (loading, dumping, freeing).
+size_t TooDeepAt(const std::string& text) {
+    int depth = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > SceneLoader::kMaxJsonDepth)
+                return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 Result<nlohmann::json> SceneLoader::Parse(const std::string& text, const std::string& file) {
+    if (size_t deep = TooDeepAt(text); deep != std::string::npos) {
+        return Error{file + ": (document): nested deeper than " + std::to_string(kMaxJsonDepth) +
+                     " levels at " + LineColumn(text, deep)};
+    }
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
@@ -46,6 +74,12 @@ Result<nlohmann::json> SceneLoader::Parse(const std::string& text, const std::st
         }
         return Error{file + ": (document): malformed JSON at " +
                      LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + what};
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double (1e400) and the like.
+        std::string what = e.what();
+        if (auto bracket = what.find("] "); bracket != std::string::npos)
+            what = what.substr(bracket + 2);
+        return Error{file + ": (document): malformed JSON: " + what};
     }
 }
 
@@ -245,6 +279,7 @@ public:
         // Read the prefab in its own file's terms, then apply this node's overrides.
         std::string outer_file = ctx_.file;
         std::string outer_pointer = ctx_.pointer();
+        LoadContext::SavedPointer outer_scopes = ctx_.SavePointer();
         GameObject* outer_base = ctx_.reference_base;
         ctx_.file = Assets::Resolve(path).string();
         ctx_.ResetPointer("");
@@ -262,7 +297,7 @@ public:
         }
         prefab_stack_.pop_back();
         ctx_.file = outer_file;
-        ctx_.ResetPointer(outer_pointer);
+        ctx_.RestorePointer(std::move(outer_scopes));
         ctx_.reference_base = outer_base;
 
         for (const auto& [key, value] : node.items()) {
@@ -310,7 +345,7 @@ public:
         auto it = prefabs_.find(path);
         if (it != prefabs_.end())
             return it->second;
-        auto text = ReadTextFile(Assets::Resolve(path));
+        auto text = ReadTextFile(Assets::Resolve(path), FileKind::Prefab);
         if (!text)
             ctx_.Fail(text.error());
         auto parsed = SceneLoader::Parse(text.value(), Assets::Resolve(path).string());

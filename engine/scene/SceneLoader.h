@@ -28,6 +28,10 @@ class Transform;
 
 class SceneLoader {
 public:
+    // Deeper than any file of the game nests (scenes nest objects a dozen levels).
+    static constexpr int kMaxJsonDepth = 256;
+    // The one way the game parses JSON (scenes, prefabs, animators, materials, scripts, tool
+    // input): every library error and too deep a nesting come back as an error naming the file.
     static Result<nlohmann::json> Parse(const std::string& text, const std::string& file);
     // Builds every root of a scene document, asleep, with references resolved among the new
     // roots and the objects that survive scene loads. On failure nothing is left behind.

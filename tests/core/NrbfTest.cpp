@@ -301,6 +301,9 @@ TEST(NrbfReaderTest, DamagedAndHostileFilesAreRefusedWithTheReason) {
         {"empty file", "", "ends inside the header"},
         {"not NRBF", "hello, whale", "not an MS-NRBF stream"},
         {"no message end", cap4.substr(0, cap4.size() - 1), "no message end"},
+        // Issue 19: a second save spliced on, or junk after the end.
+        {"data after the message end", cap4 + cap4, "372 bytes after the message end"},
+        {"one byte after the message end", cap4 + "\x0b", "1 bytes after the message end"},
         {"more items than slots",
          Replace(cap4, size_version, Int32Bytes(5) + Int32Bytes(1) + "\x07"),
          "claims 5 items in an array of 4"},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "engine/math/Random.h"
@@ -84,7 +86,7 @@ TEST_F(HeadlessRunnerTest, SameArgumentsPlayTheSameGameAndDumpTheSameBytes) {
 
 TEST_F(HeadlessRunnerTest, ScriptProblemsNameTheAction) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* message;
     };
     const Case cases[] = {
@@ -99,9 +101,21 @@ TEST_F(HeadlessRunnerTest, ScriptProblemsNameTheAction) {
          "script action 0: bad \"value\": expected a number"},
         {R"([{"frame": 1, "set": "World/Drifter:Drifter.colour", "value": 1}])",
          "script action 0: Drifter has no field \"colour\""},
+        // Issue 19: a number past a double, past an int, past a sane time scale; an argument
+        // for a method that takes none; nesting that would overflow the stack.
+        {R"([{"frame": 0, "timeScale": 1e400}])", "bad.json: (document): malformed JSON"},
+        {R"([{"frame": 4294967296, "timeScale": 1}])",
+         "action 0: needs \"frame\", a frame number from 0 to 2147483647"},
+        {R"([{"frame": 1, "timeScale": 1e39}])", "\"timeScale\" must be a number from 0 to 100"},
+        {R"([{"frame": 1, "call": "World/Drifter:Drifter.Kick", "arg": 3}])",
+         "script action 0: Drifter.Kick takes no \"arg\""},
+        {R"([{"frame": 1, "set": "World/Drifter:Drifter.speed", "value": 1e39}])",
+         "bad \"value\": number 1e+39 is outside the range of a float"},
+        {"[{\"frame\": 1, \"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}]",
+         "bad.json: (document): nested deeper than 256 levels"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
+        SCOPED_TRACE(c.script.substr(0, 80));
         engine::HeadlessOptions options;
         options.scene = "drift";
         options.frames = 10;
@@ -110,6 +124,35 @@ TEST_F(HeadlessRunnerTest, ScriptProblemsNameTheAction) {
         auto result = engine::HeadlessRunner(options).Run();
         ASSERT_FALSE(result.ok());
         EXPECT_NE(result.error().find(c.message), std::string::npos) << result.error();
+    }
+}
+
+// Issue 19, fault 5: a script that is a device, a pipe or too large is refused at once, with
+// the file named, instead of blocking or filling the memory.
+TEST_F(HeadlessRunnerTest, ScriptsThatAreNoRegularFileOrTooLargeAreRefused) {
+    const std::filesystem::path fifo = dataDir() / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path large = dataDir() / "large.json";
+    std::ofstream(large) << "[" << std::string(9 * 1024 * 1024, ' ') << "]";
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {fifo.string(), fifo.string() + ": not a regular file"},
+        {large.string(), large.string() + ": 9437186 bytes, more than a script may have (8 MiB)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        engine::HeadlessOptions options;
+        options.scene = "drift";
+        options.frames = 1;
+        options.quiet = true;
+        options.script_file = c.file;
+        auto result = engine::HeadlessRunner(options).Run();
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), c.message);
     }
 }
 

@@ -134,6 +134,12 @@ const BadContent kBadContent[] = {
      "/objects/0/components/0/type", "the transform is set with the node's \"transform\" key"},
     {"missing prefab", R"({"objects": [{"prefab": "prefabs/none.json"}]})", "/objects/0/prefab",
      "missing prefab"},
+    // Issue 19: a number past a double stops the load with a message, not the process; one
+    // past a float is refused rather than read as infinity.
+    {"number past a double",
+     R"({"objects": [{"components": [{"type": "Kinds", "speed": 1e400}]}]})", "", "malformed JSON"},
+    {"number past a float", R"({"objects": [{"components": [{"type": "Kinds", "speed": -1e39}]}]})",
+     "/objects/0/components/0/speed", "number -1e+39 is outside the range of a float"},
 };
 
 class LoaderErrors : public Loader, public ::testing::WithParamInterface<BadContent> {};
@@ -175,6 +181,50 @@ TEST_F(Loader, ErrorInsideAPrefabNamesThePrefabFileAndWhereItWasPlaced) {
     EXPECT_NE(result.error().find("placed at scene.json: /objects/1"), std::string::npos)
         << result.error();
     EXPECT_TRUE(engine::Scene::Get().roots().empty());
+}
+
+// Issue 19, fault 10: errors after placed prefabs (three deep) point where they are, not at
+// a pointer grown by the tokens of the prefab files read on the way.
+TEST_F(Loader, ErrorsAfterPlacedPrefabsPointWhereTheyAre) {
+    const engine::testing::ScopedAssetsRoot fixtures(PELAGIC_TEST_FIXTURES);
+    struct Case {
+        const char* scene;
+        const char* where;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"prefab": "prefabs/nest-outer.json"}, {"prefab": "prefabs/nest-outer.json"},
+             {"name": "C", "components": [{"type": "Nope"}]}]})",
+         "scene.json: /objects/2/components/0/type: unknown component type"},
+        {R"({"objects": [{"name": "A"}, {"name": "D", "children": [
+             {"prefab": "prefabs/nest-outer.json"}, {"name": "E", "tag": "Shark"}]}]})",
+         "scene.json: /objects/1/children/1/tag: unknown tag"},
+        {R"({"objects": [{"name": "D", "children": [{"prefab": "prefabs/nest-outer.json",
+             "children": [{"name": "F", "layer": "Lava"}]}]}]})",
+         "scene.json: /objects/0/children/0/children/0/layer: unknown layer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto result = TryLoadScene(c.scene, "scene.json");
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().rfind(c.where, 0), 0u) << result.error();
+    }
+}
+
+TEST_F(Loader, AnErrorThreePrefabsDeepNamesItsFileAndEveryPlacement) {
+    const engine::testing::ScopedAssetsRoot fixtures(PELAGIC_TEST_FIXTURES);
+    auto result = TryLoadScene(
+        R"({"objects": [{"prefab": "prefabs/nest-outer.json"}, {"prefab": "prefabs/nest-bad-outer.json"}]})",
+        "scene.json");
+    ASSERT_FALSE(result.ok());
+    const std::string& error = result.error();
+    const std::string fixtures_dir = std::string(PELAGIC_TEST_FIXTURES) + "/prefabs/";
+    for (const std::string& part :
+         {fixtures_dir + "nest-bad-inner.json: /children/0/components/0/type: unknown component",
+          "placed at " + fixtures_dir + "nest-bad-middle.json: /children/1)",
+          "placed at " + fixtures_dir + "nest-bad-outer.json: /children/1)",
+          std::string("placed at scene.json: /objects/1)")}) {
+        EXPECT_NE(error.find(part), std::string::npos) << "no \"" << part << "\" in " << error;
+    }
 }
 
 }  // namespace
