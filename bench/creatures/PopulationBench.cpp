@@ -12,6 +12,7 @@
 // own mix of the reef the whale starts over (fish, which are eaten like food and do nothing,
 // and turtles).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -54,6 +55,9 @@ void StoreGameInProgress() {
     (void)store.Flush();
 }
 
+// Heap bytes the last population took per creature, measured as it was raised.
+double bytes_per_creature = 0.0;
+
 // The game scene with `count` live creatures of `mix`; loaded again only when either changes.
 pelagic::BotController* Populated(benchmark::State& state, int count, Mix mix) {
     static int loaded_count = -1;
@@ -89,6 +93,7 @@ pelagic::BotController* Populated(benchmark::State& state, int count, Mix mix) {
             set.keys = {"Turtle", "Squid"};
     }
     bots->max_objects = count;
+    const size_t heap_before = mallinfo2().uordblks;
     for (int tries = 0; tries < count * 3 && static_cast<int>(bots->objects_spawned.size()) < count;
          ++tries)
         bots->Spawn();
@@ -98,6 +103,9 @@ pelagic::BotController* Populated(benchmark::State& state, int count, Mix mix) {
     }
     for (int i = 0; i < 50; ++i)  // a second of play: timers, first walks, the pool settled
         engine::FrameLoop::Step(kDt, kDt);
+    // Heap in use for the population (objects, components, physics, animators, routines).
+    bytes_per_creature =
+        count > 0 ? static_cast<double>(mallinfo2().uordblks - heap_before) / count : 0.0;
     loaded_count = count;
     loaded_mix = mix;
     return bots;
@@ -136,6 +144,8 @@ struct BareSea {
 
 void Live(benchmark::State& state, pelagic::BotController* bots) {
     state.counters["creatures"] = static_cast<double>(bots->objects_spawned.size());
+    if (bytes_per_creature > 0.0)
+        state.counters["bytes_per_creature"] = bytes_per_creature;
 }
 
 void FrameBench(benchmark::State& state, Mix mix) {
