@@ -67,9 +67,10 @@ MISSIONS = {
         step("TalkTo", [("dash_beaten", 1)], None, "Talk to Dash",
              "See what Dash has to say now."),
     ]),
-    8: ("Jelly Season", SHALLOWS + "Shallows Start", 70, [
-        step("Eat", [("jelly", 5)], None, "Eat five jellyfish",
-             "Dash: the jellies are back! Eat them before they sting everyone."),
+    8: ("Gold in the Shallows", SHALLOWS + "Shallows Start", 70, [
+        step("Eat", [("coin", 5)], None, "Grab five gold coins",
+             "Dash: shiny things in the shallows! Bet you can't grab five before I do.\\nSwim "
+             "through the gold coins to take them."),
         step("Hit", [("ray", 2)], None, "Bite two rays",
              "Dash: the rays are getting bossy. Show them who's bigger."),
     ]),
@@ -280,8 +281,8 @@ SIDE_QUESTS = {
              "Give the box to Lanterna."),
     ]),
     5: ("Moon Jellies", "SideQuestJellyFish", 100, [
-        step("Eat", [("jelly", 3)], None, "Eat three jellyfish",
-             "Dash: clear the common jellies, the moon jelly is shy."),
+        step("Hit", [("ray", 2)], None, "Chase off two rays",
+             "Dash: the rays keep chasing the moon jelly. Bite two of them."),
         step("Get", [("Moon Jelly", 1)], None, "Catch the moon jelly",
              "A moon jelly glows in the shallows."),
         step("Bring", [("dash_jelly", 1)], None, "Give Dash the moon jelly",
