@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build bootstrap asan-test bench bench-table check-content format clean kill-test
+.PHONY: play test build bootstrap asan-test bench bench-table check-content format clean kill-test autopilot
 
 play: build
 	./$(BUILD_DIR)/app/pelagic $(ARGS)
@@ -32,6 +32,17 @@ bench: build
 # Crowds of creatures: Pelagic's frame, its bare twin and the Godot 3 peer, three rounds.
 bench-table: build
 	python3 tools/bench_table.py $(BUILD_DIR)
+
+# The autopilot plays the whole campaign from a new game to the final message, on two seeds, each
+# on a fresh data folder; it fails naming the mission and step where it got stuck.
+AUTOPILOT_SEEDS ?= 1 2
+autopilot: build
+	@for seed in $(AUTOPILOT_SEEDS); do \
+	  dir=$$(mktemp -d) && \
+	  ./$(BUILD_DIR)/app/pelagic --headless --autopilot --seed $$seed --data-dir $$dir \
+	    --dump-state $$dir/state.json || exit 1; \
+	  rm -rf $$dir; \
+	done
 
 check-content: build
 	./$(BUILD_DIR)/app/pelagic check-content

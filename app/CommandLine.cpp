@@ -10,6 +10,9 @@ const char* Usage() {
            "               [--dev] [--window WxH] [--fullscreen] [--screenshot FILE.png] "
            "[--quiet]\n"
            "               [--no-ads] [--save-on-exit]\n"
+           "       pelagic --headless --autopilot [--seed N] [--data-dir DIR] [--dump-state FILE]\n"
+           "               [--step-budget SECONDS] [--start-mission N] [--last-mission N]\n"
+           "               [--trace] [--quiet]\n"
            "       pelagic check-content [--assets DIR]\n"
            "       pelagic save-dump FILE\n"
            "       pelagic save-write JSON FILE   (JSON: the text itself or a file holding it)\n";
@@ -68,8 +71,26 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
         } else if (a == "--help" || a == "-h") {
             cl.mode = CommandLine::Mode::Help;
         } else if (a == "--headless") {
-            if (cl.mode != CommandLine::Mode::CheckContent)
+            if (cl.mode != CommandLine::Mode::CheckContent &&
+                cl.mode != CommandLine::Mode::Autopilot)
                 cl.mode = CommandLine::Mode::Headless;
+        } else if (a == "--autopilot") {
+            if (cl.mode != CommandLine::Mode::CheckContent)
+                cl.mode = CommandLine::Mode::Autopilot;
+        } else if (a == "--trace") {
+            cl.trace = true;
+        } else if (a == "--step-budget") {
+            r = number(cl.step_budget, "a number of seconds");
+            if (r && !(cl.step_budget > 0.0f))
+                return engine::Error{"--step-budget must be above 0 seconds"};
+        } else if (a == "--start-mission") {
+            r = number(cl.start_mission, "a mission number");
+            if (r && cl.start_mission < 0)
+                return engine::Error{"--start-mission must not be negative"};
+        } else if (a == "--last-mission") {
+            r = number(cl.last_mission, "a mission number");
+            if (r && cl.last_mission < 0)
+                return engine::Error{"--last-mission must not be negative"};
         } else if (a == "--scene") {
             auto v = value("a scene name");
             if (!v)
@@ -85,6 +106,7 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
                 return engine::Error{"--dt must be above 0 and at most 1 second"};
             }
         } else if (a == "--frames") {
+            cl.frames_set = true;
             r = number(cl.headless.frames, "a number of frames");
             if (r && cl.headless.frames < 0)
                 return engine::Error{"--frames must not be negative"};
@@ -143,6 +165,10 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
         if (!r)
             return engine::Error{r.error()};
     }
+    if (cl.mode == CommandLine::Mode::Autopilot && cl.frames_set)
+        return engine::Error{"--autopilot runs until the game is done: it takes no --frames"};
+    if (cl.mode == CommandLine::Mode::Autopilot && cl.scene_set && cl.headless.scene != "game")
+        return engine::Error{"--autopilot plays the \"game\" scene"};
     return cl;
 }
 

@@ -10,7 +10,7 @@
 namespace pelagic_app {
 
 struct CommandLine {
-    enum class Mode { Play, Headless, CheckContent, SaveDump, SaveWrite, Help };
+    enum class Mode { Play, Headless, Autopilot, CheckContent, SaveDump, SaveWrite, Help };
     Mode mode = Mode::Play;
     engine::HeadlessOptions headless;
     std::string assets_dir;
@@ -22,6 +22,12 @@ struct CommandLine {
     bool no_ads = false;          // --no-ads: no house ads for this run
     std::string screenshot_file;  // --screenshot: render offscreen after --frames, write a PNG
     bool scene_set = false;
+    bool frames_set = false;
+    // --autopilot: the bot plays the campaign headless until the final message (or --last-mission)
+    float step_budget = 600.0f;  // --step-budget: game seconds a mission step may take
+    int start_mission = -1;      // --start-mission: the menu's level choice; -1 a new game
+    int last_mission = -1;       // --last-mission: stop once it is completed; -1 play to the end
+    bool trace = false;          // --trace: what the autopilot sees and does, every 10 s
     // save-dump FILE / save-write JSON FILE
     std::vector<std::string> save_args;
 };

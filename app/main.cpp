@@ -6,6 +6,7 @@
 #include "app/Client.h"
 #include "app/CommandLine.h"
 #include "app/SaveCommands.h"
+#include "autopilot/AutopilotRun.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DevBuild.h"
 #include "engine/platform/InstanceLock.h"
@@ -77,6 +78,25 @@ int main(int argc, char** argv) {
         std::printf("pelagic check-content: %d files under %s are valid\n", checked.value(),
                     engine::Assets::Root().c_str());
         return 0;
+    }
+
+    if (cl.mode == pelagic_app::CommandLine::Mode::Autopilot) {
+        pelagic::AutopilotOptions options;
+        options.seed = cl.headless.seed;
+        options.dt = cl.headless.dt;
+        options.data_dir = cl.headless.data_dir;
+        options.dump_state_file = cl.headless.dump_state_file;
+        options.step_budget = cl.step_budget;
+        options.start_mission = cl.start_mission;
+        options.last_mission = cl.last_mission;
+        options.quiet = cl.headless.quiet;
+        options.trace = cl.trace;
+        pelagic::AutopilotRun run(options);
+        if (auto r = run.Run(); !r) {
+            engine::Log::Error("{}", r.error());
+            return 1;
+        }
+        return ExitStatus();
     }
 
     // ---- Window client (app/Client) --------------------------------------------------------

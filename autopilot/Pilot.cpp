@@ -1,0 +1,578 @@
+#include "autopilot/Pilot.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <sstream>
+
+#include "engine/math/Mathf.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace pelagic {
+
+namespace {
+
+constexpr const char* kNext = "Talk/DialogWindow/Next";
+constexpr const char* kOk = "Talk/ChoiceWindow/Ok";
+constexpr const char* kLevelUpOk = "Screens/LevelUp/OkButton";
+constexpr const char* kResurrect = "Screens/LoseScreen/ResurrectButton";
+constexpr const char* kRestart = "Screens/LoseScreen/RestartButton";
+constexpr const char* kEat = "HUD/ContextButtons/EatButton";
+constexpr const char* kTake = "HUD/ContextButtons/TakeButton";
+constexpr const char* kTalk = "HUD/ContextButtons/TalkButton";
+constexpr const char* kGive = "HUD/ContextButtons/GiveButton";
+constexpr const char* kAlly = "HUD/ContextButtons/AllyButton";
+constexpr const char* kSleep = "HUD/SleepButton";
+constexpr const char* kBite = "HUD/AttackButton";
+constexpr const char* kDash = "HUD/DashButton";
+
+// Real seconds between two taps on a window: the tutorial ignores taps closer than 0.3 s.
+constexpr float kWindowTapGap = 0.35f;
+// Real seconds between two taps on the HUD's buttons.
+constexpr float kButtonTapGap = 0.1f;
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string w;
+    for (char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '\'') {
+            w += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!w.empty()) {
+            words.push_back(w);
+            w.clear();
+        }
+    }
+    if (!w.empty())
+        words.push_back(w);
+    for (std::string& word : words) {
+        if (word.size() > 2 && word.compare(word.size() - 2, 2, "'s") == 0)
+            word.erase(word.size() - 2);
+    }
+    return words;
+}
+
+std::string Singular(const std::string& w) {
+    if (w.size() > 4 && w.compare(w.size() - 3, 3, "ies") == 0)
+        return w.substr(0, w.size() - 3) + "y";
+    if (w.size() > 4 &&
+        (w.compare(w.size() - 3, 3, "hes") == 0 || w.compare(w.size() - 3, 3, "ses") == 0)) {
+        return w.substr(0, w.size() - 2);
+    }
+    if (w.size() > 3 && w.back() == 's' && w[w.size() - 2] != 's')
+        return w.substr(0, w.size() - 1);
+    return w;
+}
+
+bool WordMatches(const std::string& line_word, const std::string& name_word) {
+    if (line_word == name_word || Singular(line_word) == Singular(name_word))
+        return true;
+    // "jellyfish" names a "Jelly".
+    return name_word.size() >= 4 && line_word.rfind(name_word, 0) == 0;
+}
+
+float WrapDegrees(float a) {
+    while (a > 180.0f)
+        a -= 360.0f;
+    while (a < -180.0f)
+        a += 360.0f;
+    return a;
+}
+
+struct Verb {
+    const char* word;
+    Deed deed;
+};
+constexpr Verb kVerbs[] = {
+    {"sleep", Deed::Sleep},     {"rest", Deed::Sleep},   {"herd", Deed::Recruit},
+    {"recruit", Deed::Recruit}, {"join", Deed::Recruit}, {"baby", Deed::Breed},
+    {"babies", Deed::Breed},    {"breed", Deed::Breed},  {"calf", Deed::Breed},
+    {"bite", Deed::Fight},      {"beat", Deed::Fight},   {"kill", Deed::Fight},
+    {"drive", Deed::Fight},     {"fight", Deed::Fight},  {"defeat", Deed::Fight},
+    {"hunt", Deed::Fight},      {"chase", Deed::Fight},  {"scare", Deed::Fight},
+    {"eat", Deed::Eat},         {"push", Deed::Eat},     {"tip", Deed::Eat},
+    {"drink", Deed::Eat},       {"swallow", Deed::Eat},  {"take", Deed::Take},
+    {"collect", Deed::Take},    {"pick", Deed::Take},    {"gather", Deed::Take},
+    {"grab", Deed::Take},       {"fetch", Deed::Take},   {"knock", Deed::Knock},
+    {"break", Deed::Knock},     {"smash", Deed::Knock},  {"crack", Deed::Knock},
+    {"ram", Deed::Knock},       {"give", Deed::Give},    {"bring", Deed::Give},
+    {"deliver", Deed::Give},    {"talk", Deed::Talk},    {"tell", Deed::Talk},
+    {"listen", Deed::Talk},     {"ask", Deed::Talk},     {"speak", Deed::Talk},
+    {"meet", Deed::Talk},       {"greet", Deed::Talk},   {"visit", Deed::Talk},
+    {"swim", Deed::Go},         {"go", Deed::Go},        {"reach", Deed::Go},
+    {"race", Deed::Go},         {"return", Deed::Go},    {"head", Deed::Go},
+    {"follow", Deed::Go},       {"find", Deed::Go},      {"search", Deed::Go},
+    {"explore", Deed::Go},      {"dive", Deed::Go},      {"enter", Deed::Go},
+};
+
+}  // namespace
+
+Reading ReadMissionLine(const std::string& line, const std::vector<std::string>& known_names) {
+    Reading r;
+    const std::vector<std::string> words = Words(line);
+    for (const std::string& w : words) {
+        for (const Verb& v : kVerbs) {
+            if (w == v.word) {
+                r.deed = v.deed;
+                break;
+            }
+        }
+        if (r.deed != Deed::None)
+            break;
+    }
+    size_t best = 0;
+    for (const std::string& name : known_names) {
+        const std::vector<std::string> nw = Words(name);
+        if (nw.empty() || nw.size() > words.size())
+            continue;
+        for (size_t i = 0; i + nw.size() <= words.size(); ++i) {
+            bool all = true;
+            for (size_t k = 0; k < nw.size() && all; ++k)
+                all = WordMatches(words[i + k], nw[k]);
+            if (all && name.size() > best) {
+                best = name.size();
+                r.target = name;
+            }
+        }
+    }
+    return r;
+}
+
+void Pilot::Remember(const Sight& s) {
+    for (const SeenThing& t : s.things) {
+        Memory& m = memory_[t.name];
+        m.kind = t.kind;
+        m.position = t.position;
+        m.gone = false;
+    }
+}
+
+float Pilot::Steer(const Sight& s, Hands& hands, engine::Vector3 point, bool surface, float speed) {
+    const engine::Vector3 d = point - s.position;
+    const float h = std::sqrt(d.x * d.x + d.z * d.z);
+    const float want = std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg;
+    const float err = h < 0.5f ? 0.0f : WrapDegrees(want - s.yaw);
+    const float a = std::abs(err);
+    float x = 0.0f;
+    if (a > 2.0f)
+        x = (err > 0 ? 1.0f : -1.0f) * (0.5f + 0.5f * std::min(1.0f, a / 30.0f));
+    float y = a < 45.0f ? 1.0f : (a < 90.0f ? 0.5f : 0.0f);
+    if (h < 4.0f)
+        y = std::min(y, 0.5f);
+    if (h < 1.0f)
+        y = 0.0f;
+    hands.Stick(x, y * speed);
+    if (surface || drinking_) {
+        hands.Slider(1.0f);
+    } else {
+        const float target_y = std::min(point.y, s.surface - 2.0f);
+        const float dy = target_y - s.position.y;
+        hands.Slider(std::abs(dy) < 0.3f ? 0.0f : std::clamp(dy / 4.0f, -1.0f, 1.0f));
+    }
+    return h;
+}
+
+void Pilot::SteerAway(const Sight& s, Hands& hands, engine::Vector3 from) {
+    const engine::Vector3 away = s.position + (s.position - from) * 4.0f;
+    Steer(s, hands, {away.x, s.position.y, away.z}, false);
+}
+
+const SeenThing* Pilot::Nearest(const Sight& s, ThingKind kind, bool skip_hurting) const {
+    for (const SeenThing& t : s.things) {
+        if (t.kind == kind && !(skip_hurting && t.hurts))
+            return &t;
+    }
+    return nullptr;
+}
+
+const SeenThing* Pilot::NearestNamed(const Sight& s, const std::string& name) const {
+    for (const SeenThing& t : s.things) {
+        if (t.name == name)
+            return &t;
+    }
+    return nullptr;
+}
+
+void Pilot::Approach(const Sight& s, Hands& hands, const SeenThing& thing, bool button_up,
+                     float game_time, float speed) {
+    if (game_time < retreat_until_) {
+        SteerAway(s, hands, retreat_from_);
+        doing_ += " (backing off to come again)";
+        return;
+    }
+    const bool close = thing.distance < 5.0f;
+    if (close && !button_up) {
+        if (close_since_ < 0)
+            close_since_ = game_time;
+        if (game_time - close_since_ > 1.5f) {
+            retreat_until_ = game_time + 2.5f;
+            retreat_from_ = thing.position;
+            close_since_ = -1.0f;
+        }
+    } else {
+        close_since_ = -1.0f;
+    }
+    Steer(s, hands, thing.position, false, close ? 0.4f * speed : speed);
+}
+
+bool Pilot::Unstick(const Sight& s, Hands& hands, float game_time) {
+    if (game_time < unstick_until_) {
+        hands.Stick(1.0f, 1.0f);
+        hands.Slider(1.0f);
+        doing_ = "swimming clear of rock";
+        return true;
+    }
+    if (engine::Vector3::Distance(s.position, last_place_) > 1.0f) {
+        last_place_ = s.position;
+        last_place_at_ = game_time;
+        return false;
+    }
+    return false;
+}
+
+bool Pilot::PressIf(bool shown, const char* path, Hands& hands, float real_time) {
+    if (!shown || real_time - last_tap_ < kButtonTapGap)
+        return false;
+    if (hands.Tap(path)) {
+        last_tap_ = real_time;
+        return true;
+    }
+    return false;
+}
+
+bool Pilot::HandleWindows(const Sight& s, Hands& hands, float real_time) {
+    const char* tap = nullptr;
+    std::string ad_close;
+    if (s.final_message) {
+        doing_ = "reading the final message";
+        hands.Release();
+        return true;
+    }
+    if (s.ad) {
+        if (engine::GameObject* ad = engine::Scene::Get().FindByName("HouseAd", false))
+            ad_close = ad->path() + "/CloseButton";
+        doing_ = "closing an ad";
+    } else if (s.lose_screen) {
+        tap = resurrect_taps_ < 3 ? kResurrect : kRestart;
+        doing_ = "dead: resurrecting";
+    } else if (s.level_up) {
+        tap = kLevelUpOk;
+        doing_ = "closing the level-up panel";
+    } else if (s.dialog) {
+        tap = kNext;
+        doing_ = "reading a dialog";
+    } else if (s.choice) {
+        tap = kOk;
+        doing_ = "accepting an offer";
+    } else if (s.tutorial) {
+        doing_ = "reading the tutorial";
+    } else {
+        resurrect_taps_ = 0;
+        return false;
+    }
+    hands.Stick(0, 0);
+    hands.Slider(0);
+    if (real_time - last_tap_ < kWindowTapGap)
+        return true;
+    bool tapped = false;
+    if (!ad_close.empty()) {
+        tapped = hands.Tap(ad_close);
+    } else if (tap != nullptr) {
+        tapped = hands.Tap(tap);
+        if (tapped && tap == kResurrect)
+            ++resurrect_taps_;
+    } else {
+        tapped = hands.TapScreen();
+    }
+    if (tapped)
+        last_tap_ = real_time;
+    return true;
+}
+
+bool Pilot::Survive(const Sight& s, Hands& hands, float game_time, float real_time) {
+    if (s.health < last_health_ - 0.001f)
+        hurt_at_ = game_time;
+    last_health_ = s.health;
+
+    if (s.water < 0.3f)
+        drinking_ = true;
+    else if (s.water > 0.97f)
+        drinking_ = false;
+    if (s.hunger < 0.4f)
+        feeding_ = true;
+    else if (s.hunger > 0.85f)
+        feeding_ = false;
+    if (s.energy < 0.1f)
+        resting_ = true;
+    else if (s.energy > 0.8f)
+        resting_ = false;
+
+    // Bitten: bite back what is close.
+    const SeenThing* creature = Nearest(s, ThingKind::Creature, false);
+    const bool under_attack =
+        game_time - hurt_at_ < 3.0f && creature != nullptr && creature->distance < 12.0f;
+    if (under_attack && s.health < 0.3f) {
+        doing_ = "fleeing " + creature->name;
+        SteerAway(s, hands, creature->position);
+        PressIf(s.dash_ready, kDash, hands, real_time);
+        return true;
+    }
+    if (under_attack) {
+        doing_ = "fighting back " + creature->name;
+        Steer(s, hands, creature->position, false, creature->distance < 5.0f ? 0.3f : 1.0f);
+        PressIf(s.bite_ready && creature->distance < 8.0f, kBite, hands, real_time);
+        return true;
+    }
+    // Food in reach while peckish.
+    if (s.eat && (s.hunger < 0.8f || s.water < 0.8f || s.health < 0.6f) &&
+        PressIf(true, kEat, hands, real_time)) {
+        doing_ = "eating";
+        return true;
+    }
+    if (resting_) {
+        doing_ = "resting";
+        hands.Stick(0, 0);
+        hands.Slider(drinking_ ? 1.0f : 0.0f);
+        return true;
+    }
+    if (feeding_) {
+        const SeenThing* food = Nearest(s, ThingKind::Food);
+        const SeenThing* corpse = Nearest(s, ThingKind::Corpse);
+        if (corpse != nullptr && (food == nullptr || corpse->distance < food->distance))
+            food = corpse;
+        if (food != nullptr) {
+            doing_ = "hungry: swimming to " + food->name;
+            Approach(s, hands, *food, s.eat, game_time);
+            return true;
+        }
+        if (creature != nullptr && creature->distance < 40.0f) {
+            doing_ = "hungry: hunting " + creature->name;
+            Steer(s, hands, creature->position, false);
+            PressIf(s.bite_ready && creature->distance < 6.0f, kBite, hands, real_time);
+            return true;
+        }
+        // Nothing in view: remembered food.
+        for (const auto& [name, m] : memory_) {
+            if (m.kind == ThingKind::Food && !m.gone &&
+                engine::Vector3::Distance(m.position, s.position) > 6.0f) {
+                doing_ = "hungry: swimming back to " + name;
+                Steer(s, hands, m.position, false);
+                return true;
+            }
+        }
+    }
+    if (drinking_ && s.mission.empty()) {
+        doing_ = "breathing at the surface";
+        hands.Stick(0, 0);
+        hands.Slider(1.0f);
+        return true;
+    }
+    return false;
+}
+
+void Pilot::Explore(const Sight& s, Hands& hands) {
+    if (waypoints_.empty()) {
+        for (float r : {45.0f, 100.0f, 170.0f, 250.0f, 340.0f}) {
+            for (int k = 0; k < 8; ++k) {
+                const float a = static_cast<float>(k) * 45.0f * engine::Mathf::Deg2Rad;
+                waypoints_.push_back(
+                    {home_.x + r * std::sin(a), s.surface - 6.0f, home_.z + r * std::cos(a)});
+            }
+        }
+    }
+    engine::Vector3 w = waypoints_[next_waypoint_ % waypoints_.size()];
+    if (Steer(s, hands, w, false) < 8.0f)
+        ++next_waypoint_;
+    doing_ = "exploring";
+}
+
+void Pilot::DoMission(const Sight& s, Hands& hands, float game_time, float real_time) {
+    (void)game_time;
+    if (has_order_) {
+        // Holds there once arrived.
+        doing_ = "going where told";
+        if (engine::Vector3::Distance(order_, s.position) < 1.5f) {
+            hands.Stick(0, 0);
+            hands.Slider(0);
+        } else {
+            Steer(s, hands, order_, false);
+        }
+        return;
+    }
+    const std::string& line = s.mission;
+    if (line != last_line_) {
+        last_line_ = line;
+        next_waypoint_ = 0;
+    }
+    if (line.empty()) {
+        Explore(s, hands);
+        return;
+    }
+    std::vector<std::string> names;
+    names.reserve(memory_.size());
+    for (const auto& [name, m] : memory_)
+        names.push_back(name);
+    const Reading r = ReadMissionLine(line, names);
+
+    // The button the line wants, when it is up.
+    switch (r.deed) {
+        case Deed::Talk:
+            if (PressIf(s.give, kGive, hands, real_time) ||
+                PressIf(s.talk, kTalk, hands, real_time))
+                return;
+            break;
+        case Deed::Give:
+            if (PressIf(s.give, kGive, hands, real_time) ||
+                PressIf(s.talk, kTalk, hands, real_time))
+                return;
+            break;
+        case Deed::Take:
+            if (PressIf(s.take, kTake, hands, real_time))
+                return;
+            break;
+        case Deed::Eat:
+            if (PressIf(s.eat, kEat, hands, real_time))
+                return;
+            break;
+        case Deed::Sleep:
+            if (PressIf(s.sleep, kSleep, hands, real_time))
+                return;
+            break;
+        case Deed::Recruit:
+        case Deed::Breed:
+            if (PressIf(s.ally, kAlly, hands, real_time))
+                return;
+            break;
+        default:
+            break;
+    }
+
+    if (s.arrow) {
+        engine::Vector3 dir = s.arrow_direction;
+        if (s.arrow_far)
+            dir.y = 0.0f;
+        const float n = dir.magnitude();
+        if (n > 0.01f) {
+            dir = dir / n;
+            doing_ = "following the arrow";
+            engine::Vector3 ahead = s.position + dir * 25.0f;
+            if (s.arrow_far)
+                ahead.y = std::max(s.position.y, s.surface - 8.0f);
+            Steer(s, hands, ahead, false);
+            return;
+        }
+    }
+
+    // The thing the line names, seen now or remembered; else the nearest of the kind the deed
+    // needs.
+    const SeenThing* target = r.target.empty() ? nullptr : NearestNamed(s, r.target);
+    ThingKind kind = ThingKind::Character;
+    switch (r.deed) {
+        case Deed::Fight:
+            kind = ThingKind::Creature;
+            break;
+        case Deed::Eat:
+            kind = ThingKind::Food;
+            break;
+        case Deed::Take:
+            kind = ThingKind::Item;
+            break;
+        case Deed::Knock:
+            kind = ThingKind::Knockable;
+            break;
+        case Deed::Sleep:
+            kind = ThingKind::Bed;
+            break;
+        case Deed::Recruit:
+        case Deed::Breed:
+            kind = ThingKind::Ally;
+            break;
+        default:
+            break;
+    }
+    if (target == nullptr && r.target.empty() && r.deed != Deed::Go && r.deed != Deed::None)
+        target = Nearest(s, kind, false);
+    if (target != nullptr) {
+        doing_ = "going to " + target->name;
+        const bool close = target->distance < 6.0f;
+        if (r.deed == Deed::Fight) {
+            Steer(s, hands, target->position, false, close ? 0.3f : 1.0f);
+            PressIf(s.bite_ready && target->distance < 7.0f, kBite, hands, real_time);
+            doing_ = "biting " + target->name;
+        } else if (r.deed == Deed::Knock) {
+            Steer(s, hands, target->position, false);
+            if (target->distance < 10.0f)
+                PressIf(s.dash_ready, kDash, hands, real_time);
+            doing_ = "knocking " + target->name;
+        } else {
+            bool up = false;
+            switch (r.deed) {
+                case Deed::Talk:
+                case Deed::Give:
+                    up = s.talk || s.give;
+                    break;
+                case Deed::Take:
+                    up = s.take;
+                    break;
+                case Deed::Eat:
+                    up = s.eat;
+                    break;
+                case Deed::Sleep:
+                    up = s.sleep;
+                    break;
+                case Deed::Recruit:
+                case Deed::Breed:
+                    up = s.ally;
+                    break;
+                default:
+                    up = true;
+                    break;
+            }
+            Approach(s, hands, *target, up, game_time_);
+        }
+        return;
+    }
+    if (!r.target.empty()) {
+        auto it = memory_.find(r.target);
+        if (it != memory_.end() && !it->second.gone) {
+            doing_ = "swimming back to " + r.target;
+            if (Steer(s, hands, it->second.position, false) < 5.0f)
+                it->second.gone = true;
+            return;
+        }
+    }
+    Explore(s, hands);
+}
+
+void Pilot::Decide(const Sight& s, Hands& hands, float game_time, float real_time) {
+    if (!s.whale) {
+        doing_ = "waiting for the sea";
+        hands.Release();
+        return;
+    }
+    if (!started_) {
+        started_ = true;
+        home_ = s.position;
+    }
+    if (HandleWindows(s, hands, real_time)) {
+        last_place_at_ = game_time;
+        return;
+    }
+    game_time_ = game_time;
+    Remember(s);
+    if (Unstick(s, hands, game_time))
+        return;
+    if (moving_ && game_time - last_place_at_ > 3.0f) {
+        unstick_until_ = game_time + 2.0f;
+        last_place_at_ = game_time;
+        Unstick(s, hands, game_time);
+        return;
+    }
+    if (!moving_)
+        last_place_at_ = game_time;
+    if (!Survive(s, hands, game_time, real_time))
+        DoMission(s, hands, game_time, real_time);
+    moving_ = hands.pushing();
+}
+
+}  // namespace pelagic

@@ -1,0 +1,100 @@
+// The autopilot's judgement: from what it sees (Senses) it decides what its hands do each frame.
+// In order: close whatever window holds the game (dialog lines, the offer, the tutorial, the
+// level-up panel, the lose screen, an ad); keep the whale alive (breathe and drink at the surface,
+// eat when hungry, rest when tired, bite what bites it, swim away when hurt badly); then do what
+// the mission box says: follow the arrow to its zone, find the thing the line names among what it
+// sees or remembers, and use on it the button that comes up in reach (eat, take, talk, give,
+// recruit, sleep) or bite it, or swim into it to knock it away.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "autopilot/Hands.h"
+#include "autopilot/Senses.h"
+#include "engine/math/Vector3.h"
+
+namespace pelagic {
+
+// What a mission line asks for, as a player reads it.
+enum class Deed { None, Go, Eat, Fight, Take, Talk, Give, Knock, Sleep, Recruit, Breed };
+
+struct Reading {
+    Deed deed = Deed::None;
+    std::string target;  // the name of the thing the line names, as seen in the sea; may be empty
+};
+
+// Reads a mission line against the names of the things the autopilot knows. Public for its test.
+Reading ReadMissionLine(const std::string& line, const std::vector<std::string>& known_names);
+
+class Pilot {
+public:
+    // One decision, made before each frame. `real_dt` is the frame's unscaled time.
+    void Decide(const Sight& sight, Hands& hands, float game_time, float real_time);
+
+    // What it is doing now, for the stuck message and the log.
+    const std::string& doing() const { return doing_; }
+
+    // A go-to order from outside (tests): swim to `point` until within `radius`.
+    void GoTo(engine::Vector3 point) {
+        order_ = point;
+        has_order_ = true;
+    }
+
+private:
+    struct Memory {
+        ThingKind kind;
+        engine::Vector3 position;
+        bool gone = false;  // looked for where it was and not seen there
+    };
+
+    bool HandleWindows(const Sight& s, Hands& hands, float real_time);
+    void Remember(const Sight& s);
+    // Steers toward `point` (depth kept under the surface unless `surface`), returns the
+    // horizontal distance left.
+    float Steer(const Sight& s, Hands& hands, engine::Vector3 point, bool surface, float speed = 1);
+    void SteerAway(const Sight& s, Hands& hands, engine::Vector3 from);
+    const SeenThing* Nearest(const Sight& s, ThingKind kind, bool skip_hurting = true) const;
+    const SeenThing* NearestNamed(const Sight& s, const std::string& name) const;
+    bool PressIf(bool shown, const char* path, Hands& hands, float real_time);
+    void Explore(const Sight& s, Hands& hands);
+    void DoMission(const Sight& s, Hands& hands, float game_time, float real_time);
+    bool Survive(const Sight& s, Hands& hands, float game_time, float real_time);
+
+    // Swims into reach of `thing`; when the button the deed wants stays down there (a character
+    // already talked to, a food just eaten stays in the sea but out of reach), backs off and comes
+    // again, so the thing enters reach anew.
+    void Approach(const Sight& s, Hands& hands, const SeenThing& thing, bool button_up,
+                  float game_time, float speed = 1.0f);
+    // Held against rock (the whale does not move while its hands say go): turns and swims off
+    // sideways and up for a moment.
+    bool Unstick(const Sight& s, Hands& hands, float game_time);
+
+    std::string doing_;
+    float close_since_ = -1.0f;
+    float retreat_until_ = -1.0f;
+    engine::Vector3 retreat_from_;
+    engine::Vector3 last_place_;
+    float last_place_at_ = 0.0f;
+    float unstick_until_ = -1.0f;
+    float game_time_ = 0.0f;
+    bool moving_ = false;                   // the stick says swim
+    std::map<std::string, Memory> memory_;  // by name: where each kind of thing was last seen
+    float last_health_ = 1.0f;
+    float hurt_at_ = -100.0f;   // game time health last fell
+    float last_tap_ = -100.0f;  // real time of the last tap (windows want a beat between taps)
+    bool drinking_ = false, feeding_ = false, resting_ = false;
+    int resurrect_taps_ = 0;
+    engine::Vector3 order_;
+    bool has_order_ = false;
+    // Exploring: waypoints in rings round where the whale started.
+    std::vector<engine::Vector3> waypoints_;
+    size_t next_waypoint_ = 0;
+    bool started_ = false;
+    engine::Vector3 home_;
+    float zone_reached_at_ = -1.0f;
+    std::string last_line_;
+};
+
+}  // namespace pelagic
