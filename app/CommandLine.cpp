@@ -9,7 +9,7 @@ const char* Usage() {
            "               [--script FILE] [--dump-state FILE] [--data-dir DIR] [--assets DIR]\n"
            "               [--dev] [--window WxH] [--fullscreen] [--screenshot FILE.png] "
            "[--quiet]\n"
-           "               [--no-ads] [--save-on-exit]\n"
+           "               [--no-ads] [--save-on-exit] [--tutorial]\n"
            "       pelagic --headless --autopilot [--seed N] [--data-dir DIR] [--dump-state FILE]\n"
            "               [--step-budget SECONDS] [--start-mission N] [--last-mission N]\n"
            "               [--trace] [--quiet]\n"
@@ -138,6 +138,8 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
             cl.dev_set = true;
         } else if (a == "--no-ads") {
             cl.no_ads = true;
+        } else if (a == "--tutorial") {
+            cl.tutorial = true;
         } else if (a == "--save-on-exit") {
             cl.headless.save_on_exit = true;
         } else if (a == "--quiet") {

@@ -19,7 +19,10 @@ struct CommandLine {
     int window_width = 1280;
     int window_height = 720;
     bool fullscreen = false;
-    bool no_ads = false;          // --no-ads: no house ads for this run
+    bool no_ads = false;  // --no-ads: no house ads for this run
+    // --tutorial: headless and screenshot runs show the first mission's tutorial too (they play
+    // past it otherwise, so scripts start in the sea)
+    bool tutorial = false;
     std::string screenshot_file;  // --screenshot: render offscreen after --frames, write a PNG
     bool scene_set = false;
     bool frames_set = false;

@@ -16,6 +16,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneLoader.h"
 #include "monetisation/LocalAdService.h"
+#include "quests/TutorialController.h"
 
 namespace {
 // Held until the process ends.
@@ -50,6 +51,11 @@ int main(int argc, char** argv) {
         engine::DevBuild::SetDevelopment(cl.dev);
     if (cl.no_ads)
         pelagic::LocalAdService::switchedOff = true;
+    // A player's window shows the first mission's tutorial; scripted and headless runs play from
+    // their first frame unless asked.
+    pelagic::TutorialController::shownOnFirstMission =
+        cl.tutorial ||
+        (cl.mode == pelagic_app::CommandLine::Mode::Play && cl.screenshot_file.empty());
     if (auto layers = engine::Layers::Reload(); !layers) {
         std::fprintf(stderr, "pelagic: %s\n", layers.error().c_str());
         return 1;

@@ -41,6 +41,9 @@ public:
     // The camera that follows the whale; null when the scene sets none.
     virtual engine::Camera* FollowCamera() const = 0;
 
+    // The current value of one of the four vital stats (0 before the whale is set up).
+    virtual int32_t StatValue(StatType type) const = 0;
+
     // Damage from a creature's bite (with the creature) or a fireball (none).
     virtual void TakeDamege(int32_t dmg, IEnemy* sender) = 0;
     // Raised with the creature the whale bites or that bites the whale; allies join the fight.

@@ -21,6 +21,7 @@
 #include "items/InventoryController.h"
 #include "player/PlayerController.h"
 #include "quests/DialogController.h"
+#include "quests/TutorialController.h"
 #include "ui/FadeEffect.h"
 #include "ui/InGamePopup.h"
 #include "ui/PopupInfo.h"
@@ -163,10 +164,13 @@ void MainConroller::InitMainQuest() {}
 
 void MainConroller::ShowTutorial() {
     // On mission 1 the tutorial opens at every start; its skip button only for a replay.
-    if (StaticData::MissionLevel != 1)
+    if (StaticData::MissionLevel != 1 || !TutorialController::shownOnFirstMission)
         return;
-    if (engine::GameObject* t = tutorialObj.get())
+    if (engine::GameObject* t = tutorialObj.get()) {
         t->SetActive(true);
+        if (auto* tutorial = t->GetComponent<TutorialController>())
+            tutorial->Show();
+    }
     if (engine::GameObject* skip = skipButton.get()) {
         skip->SetActive(engine::KeyValueStore::Default().GetInt("TutorialCompleted", 0) != 0);
     }

@@ -205,6 +205,10 @@ engine::Camera* PlayerController::FollowCamera() const {
     return camera.get();
 }
 
+int32_t PlayerController::StatValue(StatType type) const {
+    return stats ? stats->GetCurrentValue(type) : 0;
+}
+
 Vector3 PlayerController::position() const {
     return transform()->position();
 }

@@ -176,6 +176,7 @@ public:
     engine::Vector3 position() const override;
     engine::Transform* transform() const override { return Component::transform(); }
     engine::Camera* FollowCamera() const override;
+    int32_t StatValue(StatType type) const override;
     engine::Sink<IEnemy*>& AttackEnemyEvent() override { return OnAttackEnemy; }
     bool AboveWater() const;
     bool OnSurface() const;

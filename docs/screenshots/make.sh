@@ -33,3 +33,12 @@ window=1080x1920 script=under-water shot phone-portrait-1080x1920 240
 # menu: the first screen of a player's window. intro-fade: 1.5 s into the change to slide 2.
 scene menu menu 10
 shot intro-fade 95 --scene intro
+# tutorial-arrow: the tutorial's third step, its arrow at the jump button (the tutorial is on for
+# this run only). menu-*: the main-menu window on each tab. radar: hunters, grazers and harmless
+# fish around the whale, in red, yellow and green.
+shot tutorial-arrow 80 --tutorial
+shot menu-statistics 40
+shot menu-map 40
+shot menu-upgrades 40
+shot menu-inventory 40
+shot radar 400

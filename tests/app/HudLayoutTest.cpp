@@ -206,7 +206,7 @@ protected:
 TEST_F(HudLayoutTest, ThePlayingHudFitsEveryScreenWithNothingOverAControl) {
     ShowEverythingOfPlay();
     AtEverySize([&] {
-        const auto faults = Faults(Collect({"HUD", "Items"}));
+        const auto faults = Faults(Collect({"HUD", "Items", "MainMenu"}));
         EXPECT_TRUE(faults.empty()) << Lines(faults);
     });
 }
@@ -242,6 +242,7 @@ TEST_F(HudLayoutTest, EveryWindowFitsAndItsClosingButtonsLieOverNoHudControl) {
         {"Talk/ChoiceWindow", {"Ok", "Cancel"}},
         {"Pause/Overlay", {"ResumeButton"}},
         {"Pause/Card", {}},  // its Back leads to the overlay, which covers the HUD
+        {"MainMenu/Window", {"Frame/CloseButton"}},
     };
     ShowEverythingOfPlay();
     Say("Items/ItemInfo/Title", "Pearl of the Deep");
@@ -260,7 +261,7 @@ TEST_F(HudLayoutTest, EveryWindowFitsAndItsClosingButtonsLieOverNoHudControl) {
         Show(w.path);
         AtEverySize([&] {
             auto faults = Faults(Collect({w.path}));
-            const std::vector<Piece> hud = Collect({"HUD", "Items"});
+            const std::vector<Piece> hud = Collect({"HUD", "Items", "MainMenu"});
             for (const char* closer : w.closers) {
                 GameObject* button = Find(std::string(w.path) + "/" + closer);
                 ASSERT_NE(button, nullptr) << closer;

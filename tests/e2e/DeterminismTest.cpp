@@ -7,6 +7,7 @@
 #include "core/StaticData.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/runner/HeadlessRunner.h"
+#include "quests/TutorialController.h"
 #include "tests/testkit/GameTest.h"
 
 namespace {
@@ -15,6 +16,11 @@ namespace {
 // creatures the population spawned, the physics and the progress store all end the same.
 class GameDeterminism : public engine::testing::GameTest {
 protected:
+    void TearDown() override {
+        GameTest::TearDown();
+        pelagic::TutorialController::shownOnFirstMission = true;
+    }
+
     int runs_ = 0;
 
     std::string Play(uint32_t seed) {
@@ -35,6 +41,8 @@ protected:
         std::filesystem::create_directories(folder);
         engine::DataFolder::Override(folder);
         pelagic::StaticData::sessionDuration = 0.0f;  // play time not yet saved
+        // As the binary's headless runs: the script plays from the first frame, no tutorial.
+        pelagic::TutorialController::shownOnFirstMission = false;
         auto result = engine::HeadlessRunner(options).Run();
         EXPECT_TRUE(result.ok()) << result.error();
         std::ifstream in(options.dump_state_file);

@@ -1,6 +1,6 @@
 // Fixture for suites that start the real game scene: a scripted ad service stands in for the
 // network one for the whole test and is removed afterwards, so no test leaves its service behind
-// for the next.
+// for the next; the first mission's tutorial stays shut unless a suite opens it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "monetisation/AdMediationSdk.h"
 #include "monetisation/ScriptedAdSdk.h"
+#include "quests/TutorialController.h"
 #include "tests/gamekit/GameInProgress.h"
 #include "tests/testkit/GameTest.h"
 
@@ -21,10 +22,14 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         AdMediationSdk::Install(std::make_unique<ScriptedAdSdk>());
+        // As in scripted runs, a first start plays from its first frame; the tutorial's own
+        // suites switch it back on.
+        TutorialController::shownOnFirstMission = false;
     }
     void TearDown() override {
         GameTest::TearDown();
         AdMediationSdk::Install(nullptr);
+        TutorialController::shownOnFirstMission = true;
     }
 
     // Opens the game scene over a saved game in progress holding `gold` (see

@@ -1,6 +1,7 @@
 // Fixture for suites that walk the game's scenes the way a player does (menu, intro, game): the
-// game-scene fixture, with the menu's cross-promotion banner counted as shown for the run, so a
-// menu never starts a download in a test.
+// game-scene fixture with the first mission's tutorial on, as a player's window has it, and the
+// menu's cross-promotion banner counted as shown for the run, so a menu never starts a download
+// in a test.
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@ protected:
     void SetUp() override {
         GameSceneTest::SetUp();
         CrossPromoData::isCrossShowed = true;
+        TutorialController::shownOnFirstMission = true;
     }
     void TearDown() override {
         GameSceneTest::TearDown();
