@@ -29,6 +29,10 @@ constexpr const char* kDash = "HUD/DashButton";
 
 // Real seconds between two taps on a window: the tutorial ignores taps closer than 0.3 s.
 constexpr float kWindowTapGap = 0.35f;
+// Game seconds the autopilot works on one side-quest step before it leaves it for the mission.
+constexpr float kSideStepPatience = 300.0f;
+// Game seconds before a quest giver offers its quest again.
+constexpr float kGiverRearm = 300.0f;
 // Real seconds between two taps on the HUD's buttons.
 constexpr float kButtonTapGap = 0.1f;
 
@@ -103,6 +107,7 @@ constexpr Verb kVerbs[] = {
     {"race", Deed::Go},         {"return", Deed::Go},    {"head", Deed::Go},
     {"follow", Deed::Go},       {"find", Deed::Go},      {"search", Deed::Go},
     {"explore", Deed::Go},      {"dive", Deed::Go},      {"enter", Deed::Go},
+    {"breathe", Deed::Go},      {"surface", Deed::Go},   {"rise", Deed::Go},
 };
 
 }  // namespace
@@ -120,6 +125,8 @@ Reading ReadMissionLine(const std::string& line, const std::vector<std::string>&
         if (r.deed != Deed::None)
             break;
     }
+    // The whole name scores its length twice; its last word alone ("the storm crate" for a
+    // "Breakable Crate") the length of that word.
     size_t best = 0;
     for (const std::string& name : known_names) {
         const std::vector<std::string> nw = Words(name);
@@ -129,9 +136,17 @@ Reading ReadMissionLine(const std::string& line, const std::vector<std::string>&
             bool all = true;
             for (size_t k = 0; k < nw.size() && all; ++k)
                 all = WordMatches(words[i + k], nw[k]);
-            if (all && name.size() > best) {
-                best = name.size();
+            if (all && 2 * name.size() > best) {
+                best = 2 * name.size();
                 r.target = name;
+            }
+        }
+        if (nw.size() > 1 && nw.back().size() >= 3) {
+            for (const std::string& w : words) {
+                if (WordMatches(w, nw.back()) && nw.back().size() > best) {
+                    best = nw.back().size();
+                    r.target = name;
+                }
             }
         }
     }
@@ -165,7 +180,7 @@ float Pilot::Steer(const Sight& s, Hands& hands, engine::Vector3 point, bool sur
     if (surface || drinking_) {
         hands.Slider(1.0f);
     } else {
-        const float target_y = std::min(point.y, s.surface - 2.0f);
+        const float target_y = std::min(point.y, s.surface);
         const float dy = target_y - s.position.y;
         hands.Slider(std::abs(dy) < 0.3f ? 0.0f : std::clamp(dy / 4.0f, -1.0f, 1.0f));
     }
@@ -386,68 +401,90 @@ void Pilot::Explore(const Sight& s, Hands& hands) {
     doing_ = "exploring";
 }
 
-void Pilot::DoMission(const Sight& s, Hands& hands, float game_time, float real_time) {
-    (void)game_time;
-    if (has_order_) {
-        // Holds there once arrived.
-        doing_ = "going where told";
-        if (engine::Vector3::Distance(order_, s.position) < 1.5f) {
-            hands.Stick(0, 0);
-            hands.Slider(0);
-        } else {
-            Steer(s, hands, order_, false);
-        }
-        return;
+bool Pilot::UseButtonFor(const Sight& s, const SeenThing& thing, Deed deed, Hands& hands,
+                         float real_time) {
+    if (thing.distance > 9.0f)
+        return false;
+    switch (thing.kind) {
+        case ThingKind::Item:
+            return PressIf(s.take, kTake, hands, real_time);
+        case ThingKind::Character:
+            return PressIf(s.give && deed != Deed::Talk, kGive, hands, real_time) ||
+                   PressIf(s.talk, kTalk, hands, real_time) ||
+                   PressIf(s.give, kGive, hands, real_time);
+        case ThingKind::Food:
+        case ThingKind::Drink:
+        case ThingKind::Corpse:
+            return PressIf(s.eat, kEat, hands, real_time);
+        case ThingKind::Ally:
+            return PressIf(s.ally, kAlly, hands, real_time);
+        case ThingKind::Bed:
+            return PressIf(s.sleep, kSleep, hands, real_time);
+        default:
+            return false;
     }
-    const std::string& line = s.mission;
-    if (line != last_line_) {
-        last_line_ = line;
-        next_waypoint_ = 0;
+}
+
+bool Pilot::ButtonUpFor(const Sight& s, ThingKind kind) {
+    switch (kind) {
+        case ThingKind::Item:
+            return s.take;
+        case ThingKind::Character:
+            return s.talk || s.give;
+        case ThingKind::Food:
+        case ThingKind::Drink:
+        case ThingKind::Corpse:
+            return s.eat;
+        case ThingKind::Ally:
+            return s.ally;
+        case ThingKind::Bed:
+            return s.sleep;
+        default:
+            return true;
     }
-    if (line.empty()) {
-        Explore(s, hands);
-        return;
-    }
+}
+
+bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bool arrow,
+                       float game_time, float real_time) {
     std::vector<std::string> names;
     names.reserve(memory_.size());
     for (const auto& [name, m] : memory_)
         names.push_back(name);
     const Reading r = ReadMissionLine(line, names);
 
-    // The button the line wants, when it is up.
+    // The button the line's verb wants, when it is up.
     switch (r.deed) {
         case Deed::Talk:
-            if (PressIf(s.give, kGive, hands, real_time) ||
-                PressIf(s.talk, kTalk, hands, real_time))
-                return;
+            if (PressIf(s.talk, kTalk, hands, real_time))
+                return true;
             break;
         case Deed::Give:
             if (PressIf(s.give, kGive, hands, real_time) ||
                 PressIf(s.talk, kTalk, hands, real_time))
-                return;
+                return true;
             break;
         case Deed::Take:
             if (PressIf(s.take, kTake, hands, real_time))
-                return;
+                return true;
             break;
         case Deed::Eat:
             if (PressIf(s.eat, kEat, hands, real_time))
-                return;
+                return true;
             break;
         case Deed::Sleep:
             if (PressIf(s.sleep, kSleep, hands, real_time))
-                return;
+                return true;
             break;
         case Deed::Recruit:
         case Deed::Breed:
             if (PressIf(s.ally, kAlly, hands, real_time))
-                return;
+                return true;
             break;
         default:
             break;
     }
 
-    if (s.arrow) {
+    if (arrow && s.arrow) {
         engine::Vector3 dir = s.arrow_direction;
         if (s.arrow_far)
             dir.y = 0.0f;
@@ -459,12 +496,11 @@ void Pilot::DoMission(const Sight& s, Hands& hands, float game_time, float real_
             if (s.arrow_far)
                 ahead.y = std::max(s.position.y, s.surface - 8.0f);
             Steer(s, hands, ahead, false);
-            return;
+            return true;
         }
     }
 
-    // The thing the line names, seen now or remembered; else the nearest of the kind the deed
-    // needs.
+    // The thing the line names, seen now; else the nearest of the kind the verb needs.
     const SeenThing* target = r.target.empty() ? nullptr : NearestNamed(s, r.target);
     ThingKind kind = ThingKind::Character;
     switch (r.deed) {
@@ -493,44 +529,24 @@ void Pilot::DoMission(const Sight& s, Hands& hands, float game_time, float real_
     if (target == nullptr && r.target.empty() && r.deed != Deed::Go && r.deed != Deed::None)
         target = Nearest(s, kind, false);
     if (target != nullptr) {
-        doing_ = "going to " + target->name;
+        if (UseButtonFor(s, *target, r.deed, hands, real_time))
+            return true;
         const bool close = target->distance < 6.0f;
-        if (r.deed == Deed::Fight) {
+        if (target->kind == ThingKind::Creature) {
+            // Fought; one to eat is fought until it floats up, then eaten.
             Steer(s, hands, target->position, false, close ? 0.3f : 1.0f);
             PressIf(s.bite_ready && target->distance < 7.0f, kBite, hands, real_time);
             doing_ = "biting " + target->name;
-        } else if (r.deed == Deed::Knock) {
+        } else if (target->kind == ThingKind::Knockable) {
             Steer(s, hands, target->position, false);
             if (target->distance < 10.0f)
                 PressIf(s.dash_ready, kDash, hands, real_time);
             doing_ = "knocking " + target->name;
         } else {
-            bool up = false;
-            switch (r.deed) {
-                case Deed::Talk:
-                case Deed::Give:
-                    up = s.talk || s.give;
-                    break;
-                case Deed::Take:
-                    up = s.take;
-                    break;
-                case Deed::Eat:
-                    up = s.eat;
-                    break;
-                case Deed::Sleep:
-                    up = s.sleep;
-                    break;
-                case Deed::Recruit:
-                case Deed::Breed:
-                    up = s.ally;
-                    break;
-                default:
-                    up = true;
-                    break;
-            }
-            Approach(s, hands, *target, up, game_time_);
+            doing_ = "going to " + target->name;
+            Approach(s, hands, *target, ButtonUpFor(s, target->kind), game_time);
         }
-        return;
+        return true;
     }
     if (!r.target.empty()) {
         auto it = memory_.find(r.target);
@@ -538,9 +554,54 @@ void Pilot::DoMission(const Sight& s, Hands& hands, float game_time, float real_
             doing_ = "swimming back to " + r.target;
             if (Steer(s, hands, it->second.position, false) < 5.0f)
                 it->second.gone = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Pilot::DoMission(const Sight& s, Hands& hands, float game_time, float real_time) {
+    if (has_order_) {
+        // Holds there once arrived.
+        doing_ = "going where told";
+        if (engine::Vector3::Distance(order_, s.position) < 1.5f) {
+            hands.Stick(0, 0);
+            hands.Slider(0);
+        } else {
+            Steer(s, hands, order_, false);
+        }
+        return;
+    }
+    if (s.mission != last_line_) {
+        last_line_ = s.mission;
+        next_waypoint_ = 0;
+    }
+    // A side quest runs beside the mission: its steps first, for a while.
+    if (s.side != side_line_) {
+        side_line_ = s.side;
+        side_since_ = game_time;
+    }
+    const bool side_on = !s.side.empty() && game_time - side_since_ < kSideStepPatience;
+    if (side_on && FollowLine(s, hands, s.side, false, game_time, real_time)) {
+        doing_ = "side quest: " + doing_;
+        return;
+    }
+    // A giver with its marker up and no side quest running: swim into it.
+    if (s.side.empty()) {
+        for (const SeenThing& t : s.things) {
+            if (t.kind != ThingKind::Giver)
+                continue;
+            auto it = givers_.find(t.name);
+            if (it != givers_.end() && game_time - it->second < kGiverRearm)
+                continue;
+            doing_ = "swimming to the quest giver " + t.name;
+            if (Steer(s, hands, t.position, false) < 2.0f)
+                givers_[t.name] = game_time;
             return;
         }
     }
+    if (!s.mission.empty() && FollowLine(s, hands, s.mission, true, game_time, real_time))
+        return;
     Explore(s, hands);
 }
 

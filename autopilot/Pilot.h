@@ -60,6 +60,14 @@ private:
     bool PressIf(bool shown, const char* path, Hands& hands, float real_time);
     void Explore(const Sight& s, Hands& hands);
     void DoMission(const Sight& s, Hands& hands, float game_time, float real_time);
+    // Works on one line of the mission box (the main mission's with its arrow, or the side
+    // quest's); false when the line gives nothing to go on.
+    bool FollowLine(const Sight& s, Hands& hands, const std::string& line, bool arrow,
+                    float game_time, float real_time);
+    // The context button that acts on `thing` in reach, pressed when it is up.
+    bool UseButtonFor(const Sight& s, const SeenThing& thing, Deed deed, Hands& hands,
+                      float real_time);
+    static bool ButtonUpFor(const Sight& s, ThingKind kind);
     bool Survive(const Sight& s, Hands& hands, float game_time, float real_time);
 
     // Swims into reach of `thing`; when the button the deed wants stays down there (a character
@@ -95,6 +103,9 @@ private:
     engine::Vector3 home_;
     float zone_reached_at_ = -1.0f;
     std::string last_line_;
+    std::string side_line_;
+    float side_since_ = 0.0f;
+    std::map<std::string, float> givers_;  // when each quest giver was last entered
 };
 
 }  // namespace pelagic

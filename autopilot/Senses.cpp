@@ -163,7 +163,16 @@ void Senses::LookAround(Sight& s) {
             continue;
         SeenThing thing;
         bool seen = false;
-        if (go->GetComponent<NPC>() != nullptr) {
+        if (go->tag == "misGiver") {
+            // A quest giver offers while its marker (its first child) shows.
+            const auto& kids = go->transform()->children();
+            if (!kids.empty() && kids.front()->gameObject()->activeSelf()) {
+                thing.kind = ThingKind::Giver;
+                seen = true;
+            }
+        }
+        if (seen) {
+        } else if (go->GetComponent<NPC>() != nullptr) {
             thing.kind = ThingKind::Character;
             seen = true;
         } else {
@@ -211,7 +220,10 @@ void Senses::LookAround(Sight& s) {
                 }
                 break;
             }
-            if (!seen && go->GetComponent("ItemBehavoiur") != nullptr) {
+            // Loose things that move when the whale swims into them.
+            if (!seen && (go->GetComponent("ItemBehavoiur") != nullptr ||
+                          go->GetComponent("ItemInfo") != nullptr ||
+                          go->GetComponent("BreakableObject") != nullptr)) {
                 thing.kind = ThingKind::Knockable;
                 seen = true;
             }

@@ -17,7 +17,19 @@ class GameObject;
 
 namespace pelagic {
 
-enum class ThingKind { Food, Drink, Corpse, Creature, Ally, Item, Character, Bed, Coin, Knockable };
+enum class ThingKind {
+    Food,
+    Drink,
+    Corpse,
+    Creature,
+    Ally,
+    Item,
+    Character,
+    Bed,
+    Coin,
+    Knockable,
+    Giver,  // a side quest's giver, its marker shown
+};
 
 struct SeenThing {
     std::string name;  // as a player reads it: the object's name without a copy's suffix

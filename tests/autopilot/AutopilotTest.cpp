@@ -39,10 +39,25 @@ struct LineCase {
 };
 
 TEST(AutopilotReading, AMissionLineReadsAsADeedAndTheThingItNames) {
-    const std::vector<std::string> known = {
-        "Old Turtle",       "Reef Keeper", "Squid", "Jelly", "Ray",
-        "Coral Sprig",      "Kelp Bulb",   "Dash",  "Bed",   "Eel",
-        "Captain's Locket", "Turtle"};
+    const std::vector<std::string> known = {"Old Turtle",
+                                            "Reef Keeper",
+                                            "Squid",
+                                            "Jelly",
+                                            "Ray",
+                                            "Coral Sprig",
+                                            "Kelp Bulb",
+                                            "Dash",
+                                            "Bed",
+                                            "Eel",
+                                            "Captain's Locket",
+                                            "Turtle",
+                                            "Breakable Crate",
+                                            "Old Vase",
+                                            "Pearl",
+                                            "Fish",
+                                            "Grumpy Grouper",
+                                            "Nettie",
+                                            "Coral Necklace"};
     const LineCase cases[] = {
         {"Tell Old Turtle you slept", Deed::Talk, "Old Turtle"},  // the longer name wins
         {"Beat two squid on the flats", Deed::Fight, "Squid"},
@@ -50,14 +65,22 @@ TEST(AutopilotReading, AMissionLineReadsAsADeedAndTheThingItNames) {
         {"Eat five jellyfish", Deed::Eat, "Jelly"},              // a compound of the name
         {"Take three coral sprigs", Deed::Take, "Coral Sprig"},  // a name of two words
         {"Take three kelp bulbs", Deed::Take, "Kelp Bulb"},
-        {"Take the locket from the hold", Deed::Take, ""},  // one word of two is not the name
-        {"Race back to Dash's rock", Deed::Go, "Dash"},     // a possessive
+        {"Take the locket from the hold", Deed::Take, "Captain's Locket"},  // its last word
+        {"Race back to Dash's rock", Deed::Go, "Dash"},                     // a possessive
         {"Find the sleeping hollow", Deed::Go, ""},
         {"Drive three eels from the kelp", Deed::Fight, "Eel"},
         {"Knock away four logs", Deed::Knock, ""},
         {"Listen to the Drifter", Deed::Talk, ""},
         {"Swim north to the Squid Flats", Deed::Go, "Squid"},
         {"Push the rubble off the coral", Deed::Eat, ""},
+        {"Break open the storm crate", Deed::Knock, "Breakable Crate"},  // its last word
+        {"Knock over the old vase", Deed::Knock, "Old Vase"},
+        {"Take a pearl from the pearl bed", Deed::Take, "Pearl"},
+        {"Eat three fish", Deed::Eat, "Fish"},
+        {"Chase the grumpy grouper off", Deed::Fight, "Grumpy Grouper"},
+        {"Breathe at the Surface Light", Deed::Go, ""},
+        {"Give Nettie her net", Deed::Give, "Nettie"},
+        {"Find the lost necklace", Deed::Go, "Coral Necklace"},
         {"", Deed::None, ""},
     };
     for (const LineCase& c : cases) {
