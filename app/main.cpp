@@ -51,10 +51,11 @@ int main(int argc, char** argv) {
         engine::DevBuild::SetDevelopment(cl.dev);
     if (cl.no_ads)
         pelagic::LocalAdService::switchedOff = true;
-    // A player's window shows the first mission's tutorial; scripted and headless runs play from
-    // their first frame unless asked.
+    // A player's window shows the first mission's tutorial, and the autopilot, which plays as a
+    // player does, reads it too; scripted and headless runs play from their first frame unless
+    // asked.
     pelagic::TutorialController::shownOnFirstMission =
-        cl.tutorial ||
+        cl.tutorial || cl.mode == pelagic_app::CommandLine::Mode::Autopilot ||
         (cl.mode == pelagic_app::CommandLine::Mode::Play && cl.screenshot_file.empty());
     if (auto layers = engine::Layers::Reload(); !layers) {
         std::fprintf(stderr, "pelagic: %s\n", layers.error().c_str());

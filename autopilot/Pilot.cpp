@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 
 namespace pelagic {
 
@@ -297,7 +298,20 @@ bool Pilot::HandleWindows(const Sight& s, Hands& hands, float real_time) {
         if (tapped && tap == kResurrect)
             ++resurrect_taps_;
     } else {
-        tapped = hands.TapScreen();
+        // A tutorial step that lifts a control above its overlay waits for a tap on that control;
+        // the others for a tap anywhere.
+        std::string lifted;
+        if (engine::GameObject* tour = engine::Scene::Get().FindByName("Tutorial", false)) {
+            for (engine::Transform* child : tour->transform()->children()) {
+                engine::GameObject* go = child->gameObject();
+                if (go->activeInHierarchy() && go->name != "Clicker" && go->name != "SkipButton" &&
+                    go->GetComponent("Button") != nullptr) {
+                    lifted = go->path();
+                    break;
+                }
+            }
+        }
+        tapped = lifted.empty() ? hands.TapScreen() : hands.Tap(lifted);
     }
     if (tapped)
         last_tap_ = real_time;
@@ -337,6 +351,24 @@ bool Pilot::Survive(const Sight& s, Hands& hands, float game_time, float real_ti
         Steer(s, hands, creature->position, false, creature->distance < 5.0f ? 0.3f : 1.0f);
         PressIf(s.bite_ready && creature->distance < 8.0f, kBite, hands, real_time);
         return true;
+    }
+    // Hurt from afar (fireballs): away from whatever is in view, and down.
+    if (game_time - hurt_at_ < 3.0f && !under_attack && creature != nullptr &&
+        creature->distance < 60.0f) {
+        doing_ = "under fire: getting away from " + creature->name;
+        const engine::Vector3 away = s.position + (s.position - creature->position) * 4.0f;
+        Steer(s, hands, {away.x, s.surface - 10.0f, away.z}, false);
+        return true;
+    }
+    // Badly hurt: a bed in view gives everything back.
+    if (s.health < 0.45f && !drinking_) {
+        if (const SeenThing* bed = Nearest(s, ThingKind::Bed)) {
+            doing_ = "hurt: going to sleep at " + bed->name;
+            if (!PressIf(s.sleep, kSleep, hands, real_time))
+                Approach(s, hands, *bed, s.sleep, game_time);
+            return true;
+        }
+        feeding_ = true;
     }
     // Food in reach while peckish.
     if (s.eat && (s.hunger < 0.8f || s.water < 0.8f || s.health < 0.6f) &&
