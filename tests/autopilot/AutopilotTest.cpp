@@ -12,6 +12,7 @@
 #include "core/StaticData.h"
 #include "engine/input/Input.h"
 #include "engine/math/Vector3.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -22,6 +23,7 @@
 #include "player/PlayerStats.h"
 #include "quests/DialogController.h"
 #include "quests/NPC.h"
+#include "quests/TutorialController.h"
 #include "tests/gamekit/GameInProgress.h"
 #include "tests/testkit/GameTest.h"
 
@@ -135,6 +137,7 @@ protected:
     }
     void TearDown() override {
         bot.LetGo();
+        TutorialController::shownOnFirstMission = true;
         engine::Input::ClearAxisOverrides();
         engine::Time::timeScale = 1.0f;
         GameTest::TearDown();
@@ -208,6 +211,21 @@ TEST_F(AutopilotTest, ItReadsADialogToItsEndWithTheNextButton) {
     ASSERT_EQ(engine::Time::timeScale, 0.0f);
     Fly(3);
     EXPECT_FALSE(Find("Talk/DialogWindow")->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+}
+
+// A new game on mission 1 opens the tutorial; the autopilot taps through its 23 steps to the end,
+// which is stored.
+TEST_F(AutopilotTest, ItReadsTheFirstMissionsTutorialToItsEnd) {
+    engine::KeyValueStore::Default().DeleteAll();
+    ASSERT_TRUE(engine::KeyValueStore::Default().Flush().ok());
+    TutorialController::shownOnFirstMission = true;
+    ASSERT_NO_FATAL_FAILURE(TakeTheScene(true));
+    ASSERT_TRUE(Find("Tutorial")->activeSelf());
+    ASSERT_EQ(engine::Time::timeScale, 0.0f);
+    Fly(20);
+    EXPECT_FALSE(Find("Tutorial")->activeSelf());
+    EXPECT_EQ(engine::KeyValueStore::Default().GetInt("TutorialCompleted", 0), 1);
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
 }
 
