@@ -11,6 +11,10 @@ class SceneMoments {
 public:
     // A kill or a knocked object raised the player level; the level-up panel is showing.
     static inline engine::Event<SceneMoments> LevelUpShown;
+    // The game scene's first frame.
+    static inline engine::Event<SceneMoments> GameSceneStarted;
+    // Every 240 s of play on the prologue mission.
+    static inline engine::Event<SceneMoments> TimedAdBreak;
     // A main or side quest was completed and its reward paid.
     static inline engine::Event<SceneMoments> QuestCompleted;
 

@@ -5,6 +5,7 @@
 // instead of knowing the controller, which sits above all of them.
 #pragma once
 
+#include "core/IMainQuest.h"
 #include "core/IWhale.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -38,6 +39,8 @@ struct Sea {
     // The main and side quest lines, once the scene carries them.
     static inline engine::Handle<TaskController> task_controller;
     static inline engine::Handle<SideTasksController> sideTasks_controller;
+    // The main quest line as the folders below it see it.
+    static inline engine::Handle<IMainQuest> main_quest;
 
     static engine::GameObject* Water() { return water.get(); }
 
@@ -60,6 +63,7 @@ struct Sea {
         lose_screen.Reset();
         task_controller.Reset();
         sideTasks_controller.Reset();
+        main_quest.Reset();
     }
 };
 

@@ -21,6 +21,9 @@
 #include "items/InventoryController.h"
 #include "player/PlayerController.h"
 #include "quests/DialogController.h"
+#include "quests/MissionBox.h"
+#include "quests/SideTasksController.h"
+#include "quests/TaskController.h"
 #include "quests/TutorialController.h"
 #include "ui/FadeEffect.h"
 #include "ui/InGamePopup.h"
@@ -35,6 +38,14 @@ namespace {
 // Where the floating "+gold" goes from the whale, in the whale's own axes.
 constexpr float kPayPopupUp = 4.0f;
 constexpr float kPayPopupForward = 8.0f;
+// The completion message: white, 2 s, 3 ahead of the whale and 3 up.
+constexpr float kQuestMessageTime = 2.0f;
+constexpr float kQuestMessageAhead = 3.0f;
+constexpr float kQuestMessageUp = 3.0f;
+// Play between two interstitials on the prologue mission, game seconds.
+constexpr float kTimeAdsPeriod = 240.0f;
+// The highest mission stops rising here.
+constexpr int32_t kHighestLevelCap = 100;
 
 }  // namespace
 
@@ -60,6 +71,8 @@ void MainConroller::Reflect(engine::TypeBuilder<MainConroller>& r) {
     PEL_FIELD(r, inventoryController);
     PEL_FIELD(r, dialog_controller);
     PEL_FIELD(r, ally_controller);
+    PEL_FIELD(r, task_controller);
+    PEL_FIELD(r, sideTasks_controller);
     PEL_FIELD(r, level);
     PEL_METHOD(r, Pause);
     PEL_METHOD(r, Play);
@@ -104,6 +117,9 @@ void MainConroller::FillSea() {
     Sea::pull = pull;
     Sea::gold = gold;
     Sea::lose_screen = lose_screen;
+    Sea::task_controller = task_controller;
+    Sea::main_quest = engine::Handle<IMainQuest>(task_controller.get());
+    Sea::sideTasks_controller = sideTasks_controller;
 }
 
 // The store reads and replaces the inventory's list from here on.
@@ -158,9 +174,22 @@ void MainConroller::InitDialogs() {
         d->Init();
 }
 
-// The main quest line's Init and SetTask(MissionLevel, 0), and its completion handler, join with
-// the quest line.
-void MainConroller::InitMainQuest() {}
+// The quest line counts the population's and the whale's deeds; only this controller knows both.
+void MainConroller::InitMainQuest() {
+    TaskController* quest = task_controller.get();
+    if (quest == nullptr)
+        return;
+    quest->Init();
+    if (BotController* population = spawn_controller.get()) {
+        population->OnDeath.Subscribe(quest, &TaskController::CreatureDied);
+        population->OnEated.Subscribe(quest, &TaskController::CorpseEated);
+        population->OnHit.Subscribe(quest, &TaskController::CreatureHit);
+    }
+    if (PlayerController* whale = player.get())
+        whale->resourceWasTaken.Subscribe(quest, &TaskController::ResourceTaken);
+    quest->SetTask(StaticData::MissionLevel, 0);
+    quest->OnComplete.Subscribe(this, &MainConroller::MainQuestCompleted);
+}
 
 void MainConroller::ShowTutorial() {
     // On mission 1 the tutorial opens at every start; its skip button only for a replay.
@@ -176,8 +205,20 @@ void MainConroller::ShowTutorial() {
     }
 }
 
-// The side quests' Init and completion handler join with the side quests.
-void MainConroller::InitSideQuests() {}
+void MainConroller::InitSideQuests() {
+    SideTasksController* side = sideTasks_controller.get();
+    if (side == nullptr)
+        return;
+    side->Init();
+    if (BotController* population = spawn_controller.get()) {
+        population->OnDeath.Subscribe(side, &SideTasksController::CreatureDied);
+        population->OnEated.Subscribe(side, &SideTasksController::CorpseEated);
+        population->OnHit.Subscribe(side, &SideTasksController::CreatureHit);
+    }
+    if (PlayerController* whale = player.get())
+        whale->resourceWasTaken.Subscribe(side, &SideTasksController::ResourceTaken);
+    side->OnComplete.Subscribe(this, &MainConroller::SideQuestCompleted);
+}
 
 // The developer settings panel is a developer aid; nothing to switch on in this build.
 void MainConroller::ActivateDeveloperSettings() {}
@@ -185,6 +226,13 @@ void MainConroller::ActivateDeveloperSettings() {}
 void MainConroller::InitHerd() {
     if (AllyController* herd = ally_controller.get())
         herd->Init();
+}
+
+// Every 240 s of play on the prologue mission, an ad break.
+engine::Routine MainConroller::TimeAds() {
+    co_await engine::WaitForSeconds{kTimeAdsPeriod};
+    Announce(TimedAdBreak);
+    PEL_START_ROUTINE(TimeAds);
 }
 
 void MainConroller::OnDestroy() {
@@ -239,8 +287,50 @@ void MainConroller::NextLevel() {
     Play();
     StaticData::MissionLevel += 1;
     StaticData::Save();
-    // The main quest line sets the new mission's first step here once it exists.
+    if (TaskController* quest = task_controller.get())
+        quest->SetTask(StaticData::MissionLevel, 0);
     NextLevelStarted.Raise();
+}
+
+void MainConroller::MainQuestCompleted() {
+    TaskController* quest = task_controller.get();
+    const SubTask* step = quest != nullptr ? quest->Current_task() : nullptr;
+    const int32_t r = step != nullptr ? step->reward : 0;
+    if (StaticData::MissionLevel == StaticData::HigestLevel &&
+        StaticData::MissionLevel < kHighestLevelCap)
+        StaticData::HigestLevel += 1;
+    if (r > 0) {
+        if (PlayerController* whale = player.get()) {
+            engine::Transform* w = whale->transform();
+            PopupMessage(w->position() + w->forward() * kQuestMessageAhead +
+                             engine::Vector3::up * kQuestMessageUp,
+                         engine::Color::white, "Quest completed: Gold +" + std::to_string(r),
+                         kQuestMessageTime);
+        }
+    }
+    NextLevel();
+    StaticData::AddGold(r);
+    ShowGold();
+    StaticData::Save();
+    Announce(QuestCompleted);
+}
+
+// The message floats 3 along the world's forward axis and 3 up from the whale (its place in the
+// world: the whale may sit under a parent object).
+void MainConroller::SideQuestCompleted() {
+    SideTasksController* side = sideTasks_controller.get();
+    const SubTask* step = side != nullptr ? side->Current_task() : nullptr;
+    const int32_t r = step != nullptr ? step->reward : 0;
+    if (PlayerController* whale = player.get()) {
+        PopupMessage(
+            whale->transform()->position() + engine::Vector3::forward * kQuestMessageAhead +
+                engine::Vector3::up * kQuestMessageUp,
+            engine::Color::white, "Quest completed +" + std::to_string(r), kQuestMessageTime);
+    }
+    StaticData::AddGold(r);
+    ShowGold();
+    StaticData::Save();
+    Announce(QuestCompleted);
 }
 
 void MainConroller::LoadLast() {
@@ -252,7 +342,11 @@ void MainConroller::CloseLevelUp() {
         panel->SetActive(false);
 }
 
+// The first frame is an ad break; the prologue mission has one every 240 s of play.
 void MainConroller::Start() {
+    Announce(GameSceneStarted);
+    if (StaticData::MissionLevel == 0)
+        PEL_START_ROUTINE(TimeAds);
     const std::string problem = StaticData::SaveProblem();
     if (problem.empty())
         return;

@@ -9,6 +9,7 @@
 #include "core/SceneMoments.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 
@@ -29,6 +30,8 @@ class NPCBehaviour;
 class PlayerController;
 class PopupInfo;
 class WinScreen;
+class SideTasksController;
+class TaskController;
 
 class MainConroller final : public engine::Component, public SceneMoments {
     PEL_COMPONENT(MainConroller)
@@ -53,8 +56,10 @@ public:
     engine::Handle<engine::GameObject> water;  // its height is the water surface
     engine::Handle<DayNightController> dayNight_controller;
     engine::Handle<InventoryController> inventoryController;
-    engine::Handle<DialogController> dialog_controller;  // presents conversations
-    engine::Handle<AllyController> ally_controller;      // the herd
+    engine::Handle<DialogController> dialog_controller;        // presents conversations
+    engine::Handle<AllyController> ally_controller;            // the herd
+    engine::Handle<TaskController> task_controller;            // the main quest line
+    engine::Handle<SideTasksController> sideTasks_controller;  // the side quests
     // 0 loads the stored progress; another value starts at that mission with fresh progress.
     int level = 0;
 
@@ -86,6 +91,10 @@ public:
     void NextLevel();
     // Back to the highest mission reached (no save, no scene change).
     void LoadLast();
+    // A main mission is done: its reward, the highest mission reached, the next mission.
+    void MainQuestCompleted();
+    // A side quest is done: its reward.
+    void SideQuestCompleted();
     // The level-up panel's button.
     void CloseLevelUp();
 
@@ -115,6 +124,8 @@ private:
 
     // Adds `amount` gold, announces a level-up it brings, and floats "+amount" over the whale.
     void PayOut(int32_t amount);
+    // On the prologue mission, an ad break every 240 s of play.
+    engine::Routine TimeAds();
 };
 
 }  // namespace pelagic

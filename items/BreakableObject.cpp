@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/IMainQuest.h"
+#include "core/Sea.h"
 #include "core/Sounder.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
@@ -52,7 +54,8 @@ void BreakableObject::IncrementQuestItem() {
     auto record = std::make_unique<Food>();
     record->enable_to_eat = true;
     record->task_keys = {taskKey};
-    // TODO(quests): pass `record.get()` to the main quest line's ItemEated once it exists.
+    if (IMainQuest* quest = Sea::main_quest.get())
+        quest->ItemEated(record.get());
 }
 
 }  // namespace pelagic

@@ -65,6 +65,9 @@ void VexAdsManager::Awake() {
     level_up_ = SceneMoments::LevelUpShown.Connect(this, &VexAdsManager::OnFullScreenMoment);
     quest_completed_ =
         SceneMoments::QuestCompleted.Connect(this, &VexAdsManager::OnFullScreenMoment);
+    scene_started_ =
+        SceneMoments::GameSceneStarted.Connect(this, &VexAdsManager::OnFullScreenMoment);
+    timed_break_ = SceneMoments::TimedAdBreak.Connect(this, &VexAdsManager::OnFullScreenMoment);
 
     engine::Transform* panel = transform()->Find("AdCanvas");
     if (panel == nullptr) {

@@ -133,6 +133,8 @@ private:
     engine::Connection whale_ressurected_;
     engine::Connection level_up_;
     engine::Connection quest_completed_;
+    engine::Connection scene_started_;
+    engine::Connection timed_break_;
 };
 
 }  // namespace pelagic

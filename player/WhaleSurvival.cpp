@@ -17,6 +17,7 @@
 #include "ui/Indicator.h"
 #include "ui/PopupInfo.h"
 #include "world/DayNightController.h"
+#include "quests/TaskController.h"
 
 namespace pelagic {
 
@@ -197,9 +198,14 @@ void WhaleSurvival::Ressurection() {
     // A whale that died stranded after a jump would otherwise never swim again.
     w_.jumping = false;
     w_.motionBlock = false;
-    // TODO(main quest line issue): the start position of the current mission from the quest
-    // line's startPositions; until then the whale's own start in the scene.
-    w_.transform()->SetPositionAndRotation(w_.start_position_, w_.start_rotation_);
+    // Back at the current mission's start; where the quest line has none, at the whale's own
+    // start in the scene.
+    const TaskController* quest = Sea::task_controller.get();
+    if (engine::Transform* start =
+            quest != nullptr ? quest->StartPosition(StaticData::MissionLevel) : nullptr)
+        w_.transform()->SetPositionAndRotation(start->position(), start->rotation());
+    else
+        w_.transform()->SetPositionAndRotation(w_.start_position_, w_.start_rotation_);
     if (engine::Rigidbody* body = w_.rb.get()) {
         body->velocity = Vector3::zero;
         body->angularVelocity = Vector3::zero;

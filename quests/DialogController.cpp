@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "items/InventoryController.h"
 #include "quests/NPC.h"
+#include "quests/SideTasksController.h"
+#include "quests/TaskController.h"
 #include "ui/InGamePopup.h"
 
 namespace pelagic {
@@ -84,20 +86,29 @@ void DialogController::SetPlayerInDialog(bool value) {
     engine::Time::timeScale = value ? 0.0f : 1.0f;
 }
 
-// TODO(issue: main quest line): the task_key of the first counter of the main quest line's
-// current step (TaskController's Current_task) once the quest line exists.
+// The task_key of the first counter of the main quest line's current step.
 std::optional<std::string> DialogController::MainQuestStepKey() const {
-    return std::nullopt;
+    const TaskController* quest = Sea::task_controller.get();
+    const SubTask* step = quest != nullptr ? quest->Current_task() : nullptr;
+    if (step == nullptr || step->task_keys_values.empty())
+        return std::nullopt;
+    return step->task_keys_values.front().task_key;
 }
 
-// TODO(issue: side quests): the task_key of the first counter of the running side quest's
-// current step; none while no side quest runs.
+// The task_key of the first counter of the running side quest's current step; none while no
+// side quest runs.
 std::optional<std::string> DialogController::SideQuestStepKey() const {
-    return std::nullopt;
+    const SideTasksController* side = Sea::sideTasks_controller.get();
+    const SubTask* step = side != nullptr ? side->Current_task() : nullptr;
+    if (step == nullptr || step->task_keys_values.empty())
+        return std::nullopt;
+    return step->task_keys_values.front().task_key;
 }
 
-// TODO(issue: side quests): SideTasksController's TaskIndicator(false).
-void DialogController::HideSideQuestMarkers() {}
+void DialogController::HideSideQuestMarkers() {
+    if (SideTasksController* side = Sea::sideTasks_controller.get())
+        side->TaskIndicator(false);
+}
 
 int32_t DialogController::FindKeyed(const NPC& npc, DialogType type, const std::string& key) {
     for (size_t i = 0; i < npc.dialogs.size(); ++i) {

@@ -6,6 +6,8 @@
 #include "engine/scene/Reflection.h"
 #include "quests/DialogController.h"
 #include "quests/NPC.h"
+#include "quests/SideTasksController.h"
+#include "quests/TaskController.h"
 
 namespace pelagic {
 
@@ -35,7 +37,25 @@ void DialogTrigger::OnDialogFinished(NPC* npc, DialogType, Dialog*) {
         dialogs = proxy_->dialogs;
 }
 
-bool DialogTrigger::MainStepHasKey(const std::string&) {
+bool DialogTrigger::MainStepHasKey(const std::string& key) {
+    const TaskController* quest = Sea::task_controller.get();
+    const SubTask* step = quest != nullptr ? quest->Current_task() : nullptr;
+    if (step == nullptr)
+        return false;
+    for (const Task::TaskKeyValuePair& pair : step->task_keys_values)
+        if (pair.task_key == key)
+            return true;
+    return false;
+}
+
+bool DialogTrigger::SideStepHasKey(const std::string& key) {
+    const SideTasksController* side = Sea::sideTasks_controller.get();
+    const SubTask* step = side != nullptr ? side->Current_task() : nullptr;
+    if (step == nullptr)
+        return false;
+    for (const Task::TaskKeyValuePair& pair : step->task_keys_values)
+        if (pair.task_key == key)
+            return true;
     return false;
 }
 
@@ -48,6 +68,10 @@ void DialogTrigger::TriggerLogic(engine::Collider* other) {
         return;
     if (dialogs.empty() || dialogs[0].completed || !MainStepHasKey(dialogs[0].key))
         return;
+    BeginTalk();
+}
+
+void DialogTrigger::BeginTalk() {
     if (!triggerWithFadeIn) {
         StartDialog();
         return;
@@ -61,14 +85,19 @@ engine::Routine DialogTrigger::cr_StartAfterFade() {
     StartDialog();
 }
 
-void DialogTrigger::StartDialog() {
+NPC* DialogTrigger::Proxy() {
     if (!proxy_)
         proxy_ = std::make_unique<NPC>();
     proxy_->characterName = characterName;
     proxy_->avatar = avatar;
     proxy_->dialogs = dialogs;
+    return proxy_.get();
+}
+
+void DialogTrigger::StartDialog() {
+    NPC* proxy = Proxy();
     if (DialogController* dc = Presenter())
-        dc->StartDialog(proxy_.get());
+        dc->StartDialog(proxy);
 }
 
 }  // namespace pelagic

@@ -40,9 +40,14 @@ protected:
     void Start() override;
     void OnTriggerEnter(engine::Collider* other) override;
 
-    // TODO(issue: main quest line): true when a counter of the main quest line's current step
-    // has this task_key; no step exists until the quest line does.
+    // True when a counter of the main quest line's current step has this task_key.
     static bool MainStepHasKey(const std::string& key);
+    // The same for the running side quest's current step; false while none runs.
+    static bool SideStepHasKey(const std::string& key);
+    // Talks at once, or blurs the screen in and talks 2.5 s (game time) later.
+    void BeginTalk();
+    // The stand-in carrying this trigger's name, portrait and dialogs.
+    NPC* Proxy();
 
 private:
     engine::Routine cr_StartAfterFade();

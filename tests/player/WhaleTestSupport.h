@@ -74,12 +74,26 @@ protected:
     void TakeTheNewScene() {
         ads->ReportInitialized();
         Step(1, kDt);
+        CloseFirstFrameAd();
         whale = PlayerController::Instance();
         ASSERT_NE(whale, nullptr);
         stats = whale->Stats();
         ASSERT_NE(stats, nullptr);
     }
     int Interstitials() const { return ads->Count("ShowInterstitial"); }
+    // A game scene started while the ad service is up asks for an interstitial at its first
+    // frame, which holds the game until it closes: it closes.
+    void CloseFirstFrameAd() {
+        if (engine::Time::timeScale != 0.0f)
+            return;
+        for (auto call = ads->calls.rbegin(); call != ads->calls.rend(); ++call) {
+            if (call->op == "ShowInterstitial") {
+                ads->ReportInterstitialHidden(call->ad_unit_id);
+                Step(1, kDt);
+                return;
+            }
+        }
+    }
 
     ScriptedAdSdk* ads = nullptr;
     PlayerController* whale = nullptr;

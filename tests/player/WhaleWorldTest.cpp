@@ -114,6 +114,8 @@ TEST_F(WhaleWorld, InDevelopmentBuildsTheWhaleReportsItsStatsEveryFiveSeconds) {
     auto loaded = engine::Scene::Get().LoadSceneNow("game");
     engine::DevBuild::SetDevelopment(false);
     ASSERT_TRUE(loaded.ok()) << loaded.error();
+    Step(1, kDt);
+    CloseFirstFrameAd();
     engine::Log::ClearLines();
     StepSecs(5.1f);
     EXPECT_TRUE(LogContains("whale: 5.")) << "a line after five seconds";

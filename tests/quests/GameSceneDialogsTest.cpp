@@ -24,6 +24,9 @@ protected:
     void SetUp() override {
         GameSceneTest::SetUp();
         engine::KeyValueStore& store = engine::KeyValueStore::Default();
+        // A game in progress (a store without gold is a new game, on mission 1) on mission 2,
+        // whose first step asks no one for a talk: characters make small talk.
+        store.SetInt("GoldCurrent", 500);
         store.SetInt("MissionLevel", 2);
         store.SetInt("TutorialCompleted", 1);
         ASSERT_TRUE(store.Flush().ok());
