@@ -35,8 +35,8 @@ public:
     engine::Handle<PopupInfo> popup;      // scene-set; shows a step's long description
     engine::Handle<MissionBox> task_box;  // scene-set
 
-    engine::Event<> OnCompleteSubtask;  // the current side step is done
-    engine::Event<> OnComplete;         // the current side quest is done
+    engine::Event<SideTasksController> OnCompleteSubtask;  // the current side step is done
+    engine::Event<SideTasksController> OnComplete;         // the current side quest is done
 
     // The givers' markers (WatchDistance components under sideQuestObjects), found by Init.
     std::vector<engine::Handle<engine::Component>> marks;

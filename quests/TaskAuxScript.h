@@ -26,7 +26,7 @@ public:
     bool correct_zone = false;
     int32_t ID = 0;  // the current entry
 
-    engine::Event<> OnZoneReached;
+    engine::Event<TaskAuxScript> OnZoneReached;
 
     void SetMission(int32_t id);
     // Logs the entry and arms its zone without making it current.

@@ -43,8 +43,8 @@ public:
     // none. Also where it comes back to life. Scene-set.
     std::vector<engine::Handle<engine::GameObject>> startPositions;
 
-    engine::Event<> OnCompleteSubtask;  // the current step is done
-    engine::Event<> OnComplete;         // the current mission is done
+    engine::Event<TaskController> OnCompleteSubtask;  // the current step is done
+    engine::Event<TaskController> OnComplete;         // the current mission is done
 
     int32_t currentID = 0;      // the current step within the mission
     int32_t total_req = 0;      // TotalReq of the step when it began

@@ -22,7 +22,7 @@ public:
     engine::Handle<engine::Text> timerText;  // scene-set; hidden on every other mission
     float residualTime = 0.0f;               // seconds left
 
-    engine::Event<> TimeRunOut;
+    engine::Event<Timer> TimeRunOut;
 
     void StartCountDown();
     void AddTime(float amountOfTime);

@@ -101,10 +101,15 @@ TEST_F(RewardsGameTest, AKillThatRaisesTheLevelAnnouncesItAndAsksForAnAd) {
 
 // The ads manager lives through scene loads; the restarted scene's level-up reaches it once.
 TEST_F(RewardsGameTest, AfterARestartALevelUpStillAsksForExactlyOneAd) {
+    const int before_restart = Ads().Count("ShowInterstitial");
     game_->Restart();
     Step(2, 0.02f);
     game_ = MainConroller::Instance.get();
     ASSERT_NE(game_, nullptr);
+    // The new scene's first frame asks for an ad, which the player closes.
+    ASSERT_EQ(Ads().Count("ShowInterstitial"), before_restart + 1);
+    Ads().ReportInterstitialHidden(Ads().calls.back().ad_unit_id);
+    Step(1, 0.02f);
     StaticData::GoldTotal = 80;
     const int ads_before = Ads().Count("ShowInterstitial");
     ASSERT_NO_FATAL_FAILURE(Kill(30));

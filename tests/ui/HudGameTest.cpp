@@ -110,6 +110,8 @@ TEST_F(HudGameTest, TheUiScaleSettingSizesEveryCanvasWithinItsLimits) {
 TEST_F(HudGameTest, TheFirstTimeAirRunsLowUnderWaterAHintSaysToBreatheOnceOnly) {
     ASSERT_NO_FATAL_FAILURE(StartGameScene());
     Step(2);
+    // The mission's description the scene opened with goes first.
+    Find("HUD/Popup")->SetActive(false);
     auto* whale = PlayerController::Instance();
     const int32_t max = Stats()->GetMaxValue(StatType::water);
     // Low air at the surface is no news: the whale is breathing.
