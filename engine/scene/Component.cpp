@@ -82,9 +82,6 @@ void Component::operator delete(void* p, size_t size) {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const {
-    return game_object_->transform();
-}
 const std::string& Component::name() const {
     return game_object_->name;
 }

@@ -50,7 +50,8 @@ public:
     static void operator delete(void* p, size_t size);
 
     GameObject* gameObject() const { return game_object_; }
-    Transform* transform() const;
+    // Kept on the component: the walk to the object would cost a cache miss on every call.
+    Transform* transform() const { return transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -108,6 +109,7 @@ private:
     friend class SceneBuilder;
 
     GameObject* game_object_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, set with game_object_
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

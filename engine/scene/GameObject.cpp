@@ -21,6 +21,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     components_.push_back(type.create());
     Component* c = components_.back().get();
     c->game_object_ = this;
+    c->transform_ = transform_;
     scene_->RegisterComponent(c);
     return c;
 }

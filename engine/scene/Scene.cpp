@@ -28,6 +28,7 @@ GameObject* Scene::CreateGameObject(std::string object_name, Transform* parent) 
     go->components_.push_back(Transform::StaticType().create());
     go->transform_ = static_cast<Transform*>(go->components_.back().get());
     go->transform_->game_object_ = go;
+    go->transform_->transform_ = go->transform_;
     RegisterComponent(go->transform_);
     if (parent != nullptr) {
         go->transform_->parent_ = parent;
@@ -505,6 +506,8 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, Clon
         if (source.get() == original.transform_)
             go->transform_ = static_cast<Transform*>(copy);
     }
+    for (const auto& c : go->components_)
+        c->transform_ = go->transform_;
     if (parent != nullptr) {
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
