@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "monetisation/AdMediationSdk.h"
 #include "monetisation/ScriptedAdSdk.h"
 #include "player/PlayerController.h"
+#include "player/PlayerStats.h"
 #include "quests/SideTasksController.h"
 #include "quests/TaskController.h"
 #include "tests/gamekit/GameSceneTest.h"
@@ -92,6 +94,15 @@ protected:
     void Leave() {
         Place({-200, -5, -250});
         Step(3, kDt);
+    }
+    // Time passing with the whale kept fed, watered and breathing (game time, unless paused).
+    void LiveFor(float seconds) {
+        for (float t = 0; t < seconds; t += 5.0f) {
+            for (pelagic::StatType st : {pelagic::StatType::health, pelagic::StatType::energy,
+                                         pelagic::StatType::hunger, pelagic::StatType::water})
+                whale->Stats()->SetCurrentValue(st, whale->Stats()->GetMaxValue(st));
+            StepSeconds(std::min(5.0f, seconds - t), 0.1f);
+        }
     }
     bool Shown(const std::string& button) const {
         return Find("HUD/ContextButtons/" + button)->activeSelf();

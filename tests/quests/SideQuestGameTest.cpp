@@ -38,16 +38,6 @@ protected:
     }
     static constexpr const char* kNettie = "Quests/Side Quests/Givers/Nettie";
     static constexpr const char* kConch = "Quests/Side Quests/Givers/Whispering Conch";
-    // Game time passing with the whale kept fed, watered and breathing.
-    void LiveFor(float seconds) {
-        for (float t = 0; t < seconds; t += 5.0f) {
-            for (pelagic::StatType st : {pelagic::StatType::health, pelagic::StatType::energy,
-                                         pelagic::StatType::hunger, pelagic::StatType::water})
-                whale->Stats()->SetCurrentValue(st, whale->Stats()->GetMaxValue(st));
-            StepSeconds(std::min(5.0f, seconds - t), 0.1f);
-        }
-        ASSERT_EQ(engine::Time::timeScale, 1.0f);
-    }
     bool OfferShown() const { return Find("Talk/ChoiceWindow")->activeSelf(); }
     // Swims into a giver's volume from far away.
     void Enter(const char* giver) {
