@@ -123,6 +123,7 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& r) {
     PEL_METHOD(r, SetSpeedOfAnimation);
     PEL_METHOD(r, Death);
     PEL_METHOD(r, Ressurection);
+    PEL_METHOD(r, RessurectionForReward);
     PEL_METHOD(r, RefillStats);
     PEL_METHOD(r, OnButtonSleepClicked);
     PEL_METHOD(r, Sleep);
@@ -275,6 +276,10 @@ void PlayerController::Death() {
 
 void PlayerController::Ressurection() {
     survival_.Ressurection();
+}
+
+void PlayerController::RessurectionForReward() {
+    survival_.RessurectionForReward();
 }
 
 void PlayerController::RefillStats() {

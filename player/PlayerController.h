@@ -187,6 +187,8 @@ public:
     void Death();
     // The lose screen's resurrect button.
     void Ressurection();
+    // Back to life for free (a watched video's reward); nothing while the whale lives.
+    void RessurectionForReward();
     void RefillStats();
     void OnButtonSleepClicked();
     void Sleep();

@@ -20,6 +20,7 @@
 #include "player/PlayerController.h"
 #include "quests/DialogController.h"
 #include "quests/NPC.h"
+#include "ui/FadeEffect.h"
 #include "ui/InGamePopup.h"
 #include "ui/PopupInfo.h"
 
@@ -341,7 +342,8 @@ void WhaleReach::OnDialogFinished(NPC* npc, DialogType type, Dialog*) {
         if (game)
             Sea::ShowGold();
     } else if (type == DialogType::BabyMaking) {
-        // TODO(scene flow and screens issue): the blur-and-fade effect starts here.
+        // The baby arrives in the dark of the fade.
+        FadeEffect::StartFade();
         if (npc->IsLive()) {
             if (Ally* partner = npc->GetComponent<Ally>())
                 w_.StartCoroutine("CrMakeBaby", w_.CrMakeBaby(engine::Handle<Ally>(partner), 2.5f));

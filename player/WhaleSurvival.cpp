@@ -14,6 +14,7 @@
 #include "items/Res.h"
 #include "player/PlayerController.h"
 #include "ui/DamagePopup.h"
+#include "ui/FadeEffect.h"
 #include "ui/Indicator.h"
 #include "ui/PopupInfo.h"
 #include "world/DayNightController.h"
@@ -164,9 +165,18 @@ void WhaleSurvival::Death() {
 }
 
 void WhaleSurvival::Ressurection() {
+    Revive(true);
+}
+
+void WhaleSurvival::RessurectionForReward() {
+    if (w_.dead_)
+        Revive(false);
+}
+
+void WhaleSurvival::Revive(bool paid) {
     if (!w_.stats)
         return;
-    if (!w_.canRessurect) {
+    if (paid && !w_.canRessurect) {
         // The game is paused: the refusal counts down on unscaled time.
         if (PopupInfo* popup = w_.ressurectionPopup.get())
             popup->ShowTimeIndependent(PlayerController::kRessurectionRefusalText);
@@ -182,6 +192,10 @@ void WhaleSurvival::Ressurection() {
         engine::Time::timeScale = 1.0f;
     }
     RefillStats();
+    if (!paid) {
+        RestartFromTheStart();
+        return;
+    }
     // A fifth of the gold, of the whole experience and of every stat level is the price.
     StaticData::GoldCurrent -= engine::Mathf::RoundToInt(StaticData::GoldCurrent * 0.2f);
     if (game)
@@ -195,6 +209,10 @@ void WhaleSurvival::Ressurection() {
         if (it != StaticData::StatLevels.end())
             it->second -= engine::Mathf::RoundToInt(it->second * 0.2f);
     }
+    RestartFromTheStart();
+}
+
+void WhaleSurvival::RestartFromTheStart() {
     // A whale that died stranded after a jump would otherwise never swim again.
     w_.jumping = false;
     w_.motionBlock = false;
@@ -232,8 +250,8 @@ void WhaleSurvival::OnButtonSleepClicked() {
         w_.reach_.SetButtonShown(w_.btn_sleep_image, false);
         return;
     }
-    // TODO(scene flow and screens issue): start the game scene controller's blur-and-fade
-    // effect here.
+    // The screen goes dark and blurred while the whale sleeps; the stats refill in the dark.
+    FadeEffect::StartFade();
     if (Sounder* s = Sounder::Instance.get())
         s->Play("sleep");
     w_.Invoke("Sleep", 1.5f);

@@ -49,6 +49,8 @@ public:
     void Death();
     // The lose screen's resurrect button.
     void Ressurection();
+    // Back to life for free: the reward of a watched video. Nothing while the whale lives.
+    void RessurectionForReward();
     void RefillStats();
     // After a stat upgrade in the shop: new maximum, refilled.
     void StatIncreased(StatType s_type);
@@ -56,6 +58,11 @@ public:
     void Sleep();
 
 private:
+    // Back to life, paying the price when `paid` (refused then without the gold and experience).
+    void Revive(bool paid);
+    // Movement unblocked, at the start position, at rest; the whale announces it lives again.
+    void RestartFromTheStart();
+
     PlayerController& w_;
 };
 

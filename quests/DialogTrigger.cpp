@@ -8,6 +8,7 @@
 #include "quests/NPC.h"
 #include "quests/SideTasksController.h"
 #include "quests/TaskController.h"
+#include "ui/FadeEffect.h"
 
 namespace pelagic {
 
@@ -79,8 +80,9 @@ void DialogTrigger::BeginTalk() {
     PEL_START_ROUTINE(cr_StartAfterFade);
 }
 
-// TODO(issue: scene flow screens): start the screen blur-in here once it exists.
+// The dialog opens in the dark of the fade, 2.5 s after it starts.
 engine::Routine DialogTrigger::cr_StartAfterFade() {
+    FadeEffect::StartFade();
     co_await engine::WaitForSeconds{2.5f};
     StartDialog();
 }

@@ -237,7 +237,7 @@ TEST_F(HudLayoutTest, EveryWindowFitsAndItsClosingButtonsLieOverNoHudControl) {
         {"Items/ItemInfo", {"Use", "Drop", "Close"}},
         {"Items/Shop", {"Close"}},
         {"Screens/LevelUp", {"OkButton"}},
-        {"Screens/LoseScreen", {"ResurrectButton", "RestartButton", "MenuButton"}},
+        {"Screens/LoseScreen", {"ResurrectButton", "VideoButton", "RestartButton", "MenuButton"}},
         {"Talk/DialogWindow", {"Next"}},
         {"Talk/ChoiceWindow", {"Ok", "Cancel"}},
         {"Pause/Overlay", {"ResumeButton"}},

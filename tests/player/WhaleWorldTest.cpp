@@ -18,6 +18,7 @@
 #include "items/Food.h"
 #include "player/CameraUnderwater.h"
 #include "tests/player/WhaleTestSupport.h"
+#include "ui/FadeEffect.h"
 #include "world/DayNightController.h"
 
 namespace pelagic::testing {
@@ -66,6 +67,7 @@ TEST_F(WhaleWorld, SleepingAtTheBedRefillsEverythingAndMovesTheDayOn) {
     stats->SetCurrentValue(StatType::health, 40);
     ASSERT_TRUE(Tap("HUD/SleepButton", kDt));
     EXPECT_TRUE(Sounder::Instance->IsPlaying("sleep"));
+    EXPECT_TRUE(Get<FadeEffect>("Screens/Fade")->running()) << "the screen fades to sleep";
     const float clock = day->currentCycleTime;
     StepSecs(1.4f);
     EXPECT_LT(Stat(StatType::health), 100) << "not before 1.5 s";

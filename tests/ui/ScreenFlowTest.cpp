@@ -13,6 +13,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "monetisation/AdMediationSdk.h"
+#include "monetisation/ScriptedAdSdk.h"
+#include "monetisation/VexAdsManager.h"
+#include "player/PlayerController.h"
+#include "player/PlayerStats.h"
 #include "tests/gamekit/ScreensTest.h"
 #include "tests/testkit/UiTestHelpers.h"
 #include "ui/FadeEffect.h"
@@ -242,6 +247,42 @@ TEST_F(ScreenFlowTest, TheFinalMessageShowsOncePerSavedGamePastTheLastMission) {
     ASSERT_NO_FATAL_FAILURE(LoadGameScene());
     Step();
     EXPECT_FALSE(Shown("Screens/Final/Message")) << "once per saved game";
+}
+
+TEST_F(ScreenFlowTest, AWatchedVideoBringsTheWhaleBackForFreeAndAClosedOneDoesNot) {
+    ASSERT_NO_FATAL_FAILURE(StartGameScene(0));  // no gold: the paid way back is refused
+    Step();
+    auto& ads = dynamic_cast<ScriptedAdSdk&>(AdMediationSdk::Current());
+    ads.ReportInitialized();
+    Step();
+    const std::string unit = VexAdsManager::Instance->maxRewardedId;
+    PlayerController::Instance()->TakeDamege(10000, nullptr);
+    Step();
+    ASSERT_TRUE(Shown("Screens/LoseScreen"));
+    // The death's interstitial goes first.
+    ads.ReportInterstitialHidden(VexAdsManager::Instance->maxInterstitialId);
+    Step();
+
+    // Closed before the reward: nothing.
+    ASSERT_TRUE(Tap("Screens/LoseScreen/VideoButton"));
+    ASSERT_EQ(ads.Times("ShowRewardedAd").size(), 1u);
+    ads.ReportRewardedHidden(unit);
+    Step(3);
+    EXPECT_TRUE(Shown("Screens/LoseScreen"));
+    EXPECT_EQ(engine::Time::timeScale, 0.0f) << "the lose screen still holds the game";
+
+    // Watched to its reward: back in the sea, for nothing.
+    ASSERT_TRUE(Tap("Screens/LoseScreen/VideoButton"));
+    ads.ReportRewardReceived(unit, AdReward{"life", 1});
+    ads.ReportRewardedHidden(unit);
+    Step(3);
+    EXPECT_FALSE(Shown("Screens/LoseScreen"));
+    ads.ReportInterstitialHidden(VexAdsManager::Instance->maxInterstitialId);  // the comeback's
+    Step();
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(PlayerController::Instance()->StatValue(StatType::health),
+              PlayerController::Instance()->Stats()->GetMaxValue(StatType::health));
+    EXPECT_EQ(StaticData::GoldCurrent, 0);
 }
 
 }  // namespace
