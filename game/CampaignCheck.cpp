@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/ResType.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Reflection.h"
@@ -64,6 +65,7 @@ struct DialogSource {
 struct SeaIndex {
     std::set<std::string> kill, hit, eat_main, eat_side, destroy;
     std::vector<std::string> resource_names;
+    std::vector<std::string> resource_kinds;  // beside resource_names
     std::vector<DialogSource> dialogs;
     std::set<int> timer_levels;
 
@@ -117,6 +119,7 @@ struct SeaIndex {
                 } else if (type == "Res") {
                     const std::string name = path.substr(path.rfind('/') + 1);
                     resource_names.push_back(name);
+                    resource_kinds.push_back(Str(Field(c, "resType")));
                 } else if (type == "Timer" && Field(c, "levelNumber").is_number_integer()) {
                     timer_levels.insert(Field(c, "levelNumber").get<int>());
                 }
@@ -243,20 +246,72 @@ engine::Result<void> CheckLine(const SeaIndex& sea, const json& controller, bool
     return engine::Ok();
 }
 
+// The kinds of the pickups a side quest's Get steps take.
+std::set<std::string> KindsGot(const SeaIndex& sea, const json& quest) {
+    std::set<std::string> kinds;
+    const json& steps = quest.value("subtasks", json());
+    if (!steps.is_array())
+        return kinds;
+    for (const json& step : steps) {
+        if (Str(step.value("action_req", json())) != "Get")
+            continue;
+        const json& counters = step.value("task_keys_values", json());
+        if (!counters.is_array())
+            continue;
+        for (const json& counter : counters) {
+            const std::string key = Str(counter.value("task_key", json()));
+            for (size_t i = 0; i < sea.resource_names.size(); ++i)
+                if (!key.empty() && sea.resource_names[i].find(key) != std::string::npos)
+                    kinds.insert(sea.resource_kinds[i]);
+        }
+    }
+    return kinds;
+}
+
+engine::Result<void> CheckCompleteness(const SeaIndex& sea, const json* main_line,
+                                       const json* side_line, CampaignRules rules,
+                                       const std::string& file) {
+    if (main_line != nullptr && rules.last_mission >= 0) {
+        const json& tasks = Field(*main_line, "tasks");
+        const size_t held = tasks.is_array() ? tasks.size() : 0;
+        if (held < size_t(rules.last_mission) + 1)
+            return engine::Error{file + ": mission " + std::to_string(held) +
+                                 " is missing (the story runs to mission " +
+                                 std::to_string(rules.last_mission) + ")"};
+    }
+    if (side_line != nullptr && rules.every_side_item_quest) {
+        std::set<std::string> got;
+        const json& tasks = Field(*side_line, "tasks");
+        if (tasks.is_array())
+            for (const json& quest : tasks)
+                for (const std::string& kind : KindsGot(sea, quest))
+                    got.insert(kind);
+        for (const auto& [name, value] : engine::EnumInfoOf<ResType>().members) {
+            if (name.rfind("SideQuest", 0) == 0 && !got.count(name))
+                return engine::Error{file + ": no side quest has the whale get a " + name};
+        }
+    }
+    return engine::Ok();
+}
+
 }  // namespace
 
-engine::Result<void> CampaignCheck::Check(const json& objects, const std::string& file) {
+engine::Result<void> CampaignCheck::Check(const json& objects, const std::string& file,
+                                          CampaignRules rules) {
     const SeaIndex sea(objects);
+    const json* main_line = nullptr;
+    const json* side_line = nullptr;
     for (const json& o : objects) {
         for (const json& c : o["components"]) {
             const std::string type = Str(c["type"]);
             if (type == "TaskController" || type == "SideTasksController") {
+                (type == "TaskController" ? main_line : side_line) = &c;
                 if (auto r = CheckLine(sea, c, type == "SideTasksController", file); !r)
                     return r;
             }
         }
     }
-    return engine::Ok();
+    return CheckCompleteness(sea, main_line, side_line, rules, file);
 }
 
 namespace {
@@ -292,7 +347,11 @@ namespace {
             const std::string file = engine::Assets::Resolve(path).string();
             return engine::SceneLoader::CheckScene(
                 file, [&file](const std::vector<engine::GameObject*>& roots) {
-                    return CampaignCheck::Check(CampaignCheck::Describe(roots), file);
+                    // Only the game scene holds the campaign; other scenes hold no quest line.
+                    const bool game =
+                        file.size() >= 9 && file.compare(file.size() - 9, 9, "game.json") == 0;
+                    return CampaignCheck::Check(CampaignCheck::Describe(roots), file,
+                                                game ? CampaignCheck::Campaign() : CampaignRules{});
                 });
         });
     return true;

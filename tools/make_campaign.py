@@ -55,6 +55,108 @@ def multi_task(steps, reward):
                          for i, s in enumerate(steps)]}
 
 
+def floor(x, z):
+    import make_places
+    return make_places.floor(x, z)
+
+
+def r1(v):
+    return round(v, 1)
+
+
+# The side quests' givers, by their characters: quest index, giver, where the character is, the
+# template whose copy holds the quest's things, and the offer made in the choice window.
+GIVERS = [
+    (2, "Old Pinch's Job", (262, -40.5, -338), "Black Pearl Hunt", "pinch_pearl_offer"),
+    (3, "Lanterna's Box", (-46, -24, -326), "Jewel Box Hunt", None),
+    (4, "Dash's Moon Jelly", (-38, -3, 286), "Moon Jelly Hunt", None),
+    (5, "Pip's Starfish", (-300, -0.8, 150), "Starfish Hunt", None),
+    (6, "Nerith's Lamps", (420, -48, 14), "Glowing Crystal Hunt", None),
+    (7, "Skerry's Bones", (62, 1.2, 104), "Whale Bone Hunt", "skerry_bones_offer"),
+]
+OFFERS = {
+    "pinch_pearl_offer": ("Old Pinch", "A job, friend? A black pearl rolled off my shelf and out "
+                          "by the cave walls. Bring it back and there's gold in it."),
+    "skerry_bones_offer": ("Skerry", "Oi, whale. There's an old whale's bone under the cove. "
+                           "Shouldn't lie there alone. Fetch it to the turtle, will ya?"),
+}
+
+
+def pickup(name, mesh, x, z, scale, color, res_type, y=None):
+    y = floor(x, z) + scale[1] / 2 if y is None else y
+    return {"name": name, "tag": "Res", "layer": "Interactable",
+            "transform": {"position": [r1(x), r1(y), r1(z)], "scale": scale},
+            "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color},
+                           {"type": "SphereCollider", "radius": 0.7},
+                           {"type": "Res", "resType": res_type, "amountMin": 1, "amountMax": 1,
+                            "useCountMax": 1}]}
+
+
+def templates():
+    """Switched off; a quest's giver copies its template where it stands when the quest starts."""
+    things = {
+        "Black Pearl Hunt": [pickup("Black Pearl", "Sphere", 284, -352, [0.8, 0.8, 0.8],
+                                    [0.12, 0.1, 0.16], "SideQuestPearl")],
+        "Jewel Box Hunt": [pickup("Jewel Box", "Chest", -60, -308, [1.2, 0.9, 0.9],
+                                  [0.6, 0.2, 0.35], "SideQuestJewelBox")],
+        "Moon Jelly Hunt": [pickup("Moon Jelly", "Jelly", -10, 320, [1.4, 1.6, 1.4],
+                                   [0.85, 0.9, 1.0, 0.7], "SideQuestJellyFish", y=-5)],
+        "Starfish Hunt": [pickup(f"Starfish {i + 1}", "Cone", x, z, [1.4, 0.3, 1.4],
+                                 [0.98, 0.5, 0.25], "SideQuestStarFish")
+                          for i, (x, z) in enumerate([(-280, 130), (-322, 172), (-292, 192)])],
+        "Glowing Crystal Hunt": [pickup("Glowing Crystal", "Crystal", 462, -22, [1, 2, 1],
+                                        [0.6, 1.0, 0.6], "SideQuestGlowingCrystals")],
+        "Whale Bone Hunt": [pickup("Whale Bone", "Cylinder", 40, 78, [0.8, 0.8, 5],
+                                   [0.95, 0.93, 0.86], "SideQuestSkeleton")],
+    }
+    return [{"name": name, "active": False, "children": objs} for name, objs in things.items()]
+
+
+def givers(templates_path):
+    out = []
+    for index, name, (x, y, z), template, offer in GIVERS:
+        giver = {"name": name, "transform": {"position": [x, y, z]},
+                 "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 12},
+                                {"type": "SetSideTask", "taskNumber": index,
+                                 "sideTaskGameobject": {"ref": templates_path + "/" + template}},
+                                {"type": "WatchDistance", "distanceToInterractSQR": 900}],
+                 "children": [{"name": "Marker", "transform": {"position": [0, 4, 0],
+                                                               "scale": [1, 1.6, 1]},
+                               "components": [{"type": "MeshRenderer", "mesh": "Crystal",
+                                               "color": [1.0, 0.85, 0.2]}]}]}
+        if offer is not None:
+            who, line = OFFERS[offer]
+            # Closer in than the giver, so the quest has begun when the whale comes to it.
+            giver["children"].append({"name": "Offer", "components": [
+                {"type": "SphereCollider", "isTrigger": True, "radius": 5},
+                {"type": "SideDialogChoise", "characterName": who, "dialogs": [
+                    {"type": "SideQuest", "key": offer,
+                     "dialogText": [{"npcSpeech": True, "speech": line}]}]}]})
+        out.append(giver)
+    return out
+
+
+def merge_children(node, name, new_children):
+    """Puts `new_children` under `node`'s child `name`, replacing any of the same name."""
+    holder = next((c for c in node.setdefault("children", []) if c.get("name") == name), None)
+    if holder is None:
+        holder = {"name": name, "children": []}
+        node["children"].append(holder)
+    names = {c["name"] for c in new_children}
+    holder["children"] = [c for c in holder.get("children", []) if c.get("name") not in names]
+    holder["children"] += new_children
+
+
+def find_node(node, type_name):
+    if any(c.get("type") == type_name for c in node.get("components", [])):
+        return node
+    for child in node.get("children", []):
+        found = find_node(child, type_name)
+        if found is not None:
+            return found
+    return None
+
+
 def find_component(node, type_name):
     for c in node.get("components", []):
         if c.get("type") == type_name:
@@ -122,6 +224,11 @@ def main():
             title, item, reward, steps = campaign.SIDE_QUESTS[q]
             side.append(multi_task(steps, reward))
         side_line["tasks"] = side
+        side_node = find_node(prefab, "SideTasksController")
+        givers_path = side_line["sideQuestObjects"]["ref"]
+        templates_path = givers_path.rsplit("/", 1)[0] + "/Templates"
+        merge_children(side_node, givers_path.rsplit("/", 1)[1], givers(templates_path))
+        merge_children(side_node, "Templates", templates())
 
     with open(path, "w") as f:
         f.write(dump(prefab) + "\n")

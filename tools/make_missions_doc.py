@@ -61,6 +61,8 @@ def describe_step(step):
     counters = [c for c in step.get("task_keys_values") or [] if c.get("value", 0) > 0]
     what = ", ".join(f"`{c['task_key']}` ×{c['value']}" for c in counters)
     text = kind + (" " + what if what else "")
+    if kind != "Reach" and not counters:
+        text = "Survive until the timer runs out"
     where = place_of(step.get("point"))
     if where and step.get("radius", 0) > 0:
         text += f" at {where[1]}" if kind != "Reach" else f" {where[1]}"
@@ -93,7 +95,9 @@ def main():
             steps = mission.get("subtasks", [])
             described = [describe_step(s) for s in steps]
             places = []
-            for _, place in described:
+            starts = f.get("startPositions", [])
+            start = place_of(starts[m]) if m < len(starts) else None
+            for _, place in described + [("", start[0] if start else None)]:
                 if place and place not in places:
                     places.append(place)
             reward = steps[-1].get("reward", 0) if steps else 0

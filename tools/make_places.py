@@ -28,9 +28,9 @@ with open(os.path.join(PLACES, "SeaFloor.json")) as f:
 
 # The quest line's components (QuestItem, DestroyIfLevelDoesntMatch, SetNewTarget, Timer) are
 # written once the game has them.
-QUEST_MACHINERY = False
+QUEST_MACHINERY = True
 # The HUD's countdown text the survival mission's timer shows its seconds on.
-TIMER_TEXT = "/HUD/Timer"
+TIMER_TEXT = "/HUD/MissionBox/Timer/Seconds"
 
 
 def floor(x, z):
@@ -502,94 +502,8 @@ def island_cove():
     return p
 
 
-def side_quest_givers():
-    """The side quests' givers by their characters, each with a marker that shows while the
-    whale is near, the offers made in the choice window, and the templates whose copies hold a
-    running quest's things (cloned where they stand)."""
-    p = Place("Side Quest Givers", 0, 0)
-    givers = [  # quest index, giver name, character position, template, offer
-        (2, "Old Pinch's Job", (262, -40.5, -338), "Black Pearl Hunt", "pinch_pearl_offer"),
-        (3, "Lanterna's Box", (-46, -24, -326), "Jewel Box Hunt", None),
-        (4, "Dash's Moon Jelly", (-38, -3, 286), "Moon Jelly Hunt", None),
-        (5, "Pip's Starfish", (-300, -0.8, 150), "Starfish Hunt", None),
-        (6, "Nerith's Lamps", (420, -48, 14), "Glowing Crystal Hunt", None),
-        (7, "Skerry's Bones", (62, 1.2, 104), "Whale Bone Hunt", "skerry_bones_offer"),
-    ]
-    offers = {
-        "pinch_pearl_offer": ("Old Pinch", "A job, friend? A black pearl rolled off my shelf and "
-                              "out by the cave walls. Bring it back and there's gold in it."),
-        "skerry_bones_offer": ("Skerry", "Oi, whale. There's an old whale's bone under the cove. "
-                               "Shouldn't lie there alone. Fetch it to the turtle, will ya?"),
-    }
-    templates = p.extra
-    holder = {"name": "Templates", "children": []}
-    templates.append(holder)
-    rng = random.Random(19)
-
-    def template(name, things):
-        t = {"name": name, "active": False, "children": things}
-        holder["children"].append(t)
-        return "Templates/" + name
-
-    def thing(name, mesh, x, z, scale, color, res_type, y=None):
-        y = floor(x, z) + scale[1] / 2 if y is None else y
-        return {"name": name, "tag": "Res", "layer": "Interactable",
-                "transform": {"position": [r1(x), r1(y), r1(z)], "scale": scale},
-                "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color},
-                               {"type": "SphereCollider", "radius": 0.7},
-                               {"type": "Res", "resType": res_type, "amountMin": 1,
-                                "amountMax": 1, "useCountMax": 1}]}
-
-    tpl = {
-        "Black Pearl Hunt": template("Black Pearl Hunt", [
-            thing("Black Pearl", "Sphere", 284, -352, [0.8, 0.8, 0.8], [0.12, 0.1, 0.16],
-                  "SideQuestPearl")]),
-        "Jewel Box Hunt": template("Jewel Box Hunt", [
-            thing("Jewel Box", "Chest", -60, -308, [1.2, 0.9, 0.9], [0.6, 0.2, 0.35],
-                  "SideQuestJewelBox")]),
-        "Moon Jelly Hunt": template("Moon Jelly Hunt", [
-            thing("Moon Jelly", "Jelly", -10, 320, [1.4, 1.6, 1.4], [0.85, 0.9, 1.0, 0.7],
-                  "SideQuestJellyFish", y=-5)]),
-        "Starfish Hunt": template("Starfish Hunt", [
-            thing(f"Starfish {i + 1}", "Cone", x, z, [1.4, 0.3, 1.4], [0.98, 0.5, 0.25],
-                  "SideQuestStarFish")
-            for i, (x, z) in enumerate([(-280, 130), (-322, 172), (-292, 192)])]),
-        "Glowing Crystal Hunt": template("Glowing Crystal Hunt", [
-            thing("Glowing Crystal", "Crystal", 462, -22, [1, 2, 1], [0.6, 1.0, 0.6],
-                  "SideQuestGlowingCrystals")]),
-        "Whale Bone Hunt": template("Whale Bone Hunt", [
-            thing("Whale Bone", "Cylinder", 40, 78, [0.8, 0.8, 5], [0.95, 0.93, 0.86],
-                  "SideQuestSkeleton")]),
-    }
-    for index, name, (x, y, z), template_name, offer in givers:
-        giver = {"name": name, "transform": {"position": [x, y, z]},
-                 "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 12}],
-                 "children": [{"name": "Marker", "transform": {"position": [0, 4, 0],
-                                                               "scale": [1, 1.6, 1]},
-                               "components": [{"type": "MeshRenderer", "mesh": "Crystal",
-                                               "color": [1.0, 0.85, 0.2]}]}]}
-        if QUEST_MACHINERY:
-            giver["components"] += [
-                {"type": "SetSideTask", "taskNumber": index,
-                 "sideTaskGameobject": {"ref": tpl[template_name]}},
-                {"type": "WatchDistance", "distanceToInterractSQR": 900}]
-        if offer is not None:
-            who, line = offers[offer]
-            # Closer in than the giver, so the quest has begun when the whale reaches it.
-            giver["children"].append({
-                "name": "Offer", "components": [
-                    {"type": "SphereCollider", "isTrigger": True, "radius": 5}] + ([
-                    {"type": "SideDialogChoise", "characterName": who, "dialogs": [
-                        {"type": "SideQuest", "key": offer,
-                         "dialogText": [{"npcSpeech": True, "speech": line}]}]}]
-                    if QUEST_MACHINERY else [])})
-        p.groups["Markers"].append(giver)
-    p.groups["Givers"] = p.groups.pop("Markers")
-    return p
-
-
 PLACES_BUILT = [home_reef, coral_gardens, sunlit_shallows, kelp_forest, the_wreck,
-                blackwater_caves, the_trench, island_cove, side_quest_givers]
+                blackwater_caves, the_trench, island_cove]
 
 
 def dump(place):

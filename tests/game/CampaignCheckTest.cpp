@@ -159,6 +159,37 @@ TEST(CampaignCheck, ZonesStartsAndStepsNoDeedEndsAreNamed) {
     }
 }
 
+TEST(CampaignCheck, ACampaignHoldsEveryMissionAndAQuestForEverySideItem) {
+    pelagic::CampaignRules to_two;
+    to_two.last_mission = 2;
+    auto short_story = CampaignCheck::Check(WithStep(Step("Kill", "eel")), "game.json", to_two);
+    ASSERT_FALSE(short_story.ok());
+    EXPECT_EQ(short_story.error(), "game.json: mission 1 is missing (the story runs to mission 2)");
+
+    // A side quest that gets a kelp bulb, and one that gets every side item but the starfish.
+    json objects = WithStep(Step("Get", "Kelp Bulb"), true);
+    json& quests = objects.back()["components"][0]["fields"]["tasks"];
+    json every_item = {{"subtasks", json::array()}};
+    for (const char* kind :
+         {"SideQuestJellyFish", "SideQuestGlowingCrystals", "SideQuestSkeleton",
+          "SideQuestFishingNet", "SideQuestNecklace", "SideQuestPearl", "SideQuestJewelBox"}) {
+        const std::string name = std::string("Lost ") + kind;
+        objects.push_back(Object("World/" + name, {Component("Res", {{"resType", kind}})}));
+        every_item["subtasks"].push_back(Step("Get", kind));
+    }
+    quests.push_back(every_item);
+    pelagic::CampaignRules items;
+    items.every_side_item_quest = true;
+    auto missing = CampaignCheck::Check(objects, "game.json", items);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), "game.json: no side quest has the whale get a SideQuestStarFish");
+
+    objects.push_back(
+        Object("World/Starfish", {Component("Res", {{"resType", "SideQuestStarFish"}})}));
+    quests[0]["subtasks"].push_back(Step("Get", "Starfish"));
+    EXPECT_TRUE(CampaignCheck::Check(objects, "game.json", items).ok());
+}
+
 TEST(CampaignCheck, ASceneWithoutQuestLinesPasses) {
     EXPECT_TRUE(CampaignCheck::Check(Sea(), "menu.json").ok());
 }

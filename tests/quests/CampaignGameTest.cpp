@@ -1,0 +1,134 @@
+// The campaign in the real game scene: each mission's own things are there while it runs and
+// nowhere else, the glimmer shrimp moves the trench's zone, the cove must be held for the
+// timer's ninety seconds, and the last mission ends at the gate with the pod's song.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/StaticData.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+#include "player/PlayerController.h"
+#include "quests/TaskController.h"
+#include "tests/gamekit/GameInProgress.h"
+#include "tests/gamekit/GameSceneTest.h"
+#include "tests/testkit/UiTestHelpers.h"
+
+namespace {
+
+using engine::Vector3;
+using pelagic::StaticData;
+using pelagic::TaskController;
+
+constexpr float kDt = 0.02f;
+
+class Campaign : public pelagic::testing::GameSceneTest {
+protected:
+    // A game in progress stored on `mission`, and the scene started on it.
+    void StartOn(int32_t mission) {
+        ASSERT_NO_FATAL_FAILURE(pelagic::testing::StoreGameInProgress(0));
+        engine::KeyValueStore::Default().SetInt("MissionLevel", mission);
+        ASSERT_TRUE(engine::KeyValueStore::Default().Flush().ok());
+        ASSERT_NO_FATAL_FAILURE(LoadGameScene());
+        Step(2, kDt);
+        quests = Get<TaskController>("Quests/Main Quest");
+        ASSERT_NE(quests, nullptr);
+    }
+    bool DialogOpen() const { return Find("Talk/DialogWindow")->activeSelf(); }
+    void ReadDialogToEnd() {
+        for (int line = 0; line < 12 && DialogOpen(); ++line)
+            ASSERT_TRUE(engine::testing::Tap("Talk/DialogWindow/Next/Label", kDt));
+    }
+
+    TaskController* quests = nullptr;
+};
+
+TEST_F(Campaign, AMissionsOwnThingsAreThereWhileItRunsAndNowhereElse) {
+    struct Case {
+        int32_t mission;
+        const char* group;
+    };
+    const Case cases[] = {
+        {5, "World/Coral Gardens/Quest/Coral Sprigs"},
+        {6, "World/Coral Gardens/Quest/Rubble"},
+        {9, "World/Sunlit Shallows/Quest/Driftwood"},
+        {10, "World/Kelp Forest/Quest/Kelp Bulbs"},
+        {13, "World/Kelp Forest/Quest/Urchins"},
+        {15, "World/The Wreck/Quest/Barnacles"},
+        {16, "World/The Wreck/Quest/Locket"},
+        {18, "World/Blackwater Caves/Quest/Cave Crystals"},
+        {24, "World/The Trench/Quest/Vent Shards"},
+        {25, "World/The Trench/Quest/Arch Shard"},
+        {28, "World/Island Cove/Quest/Totems"},
+        {31, "World/Island Cove/Quest/Wizard's Chest"},
+    };
+    for (const Case& c : cases) {
+        for (int32_t mission : {c.mission, c.mission + 1}) {
+            SCOPED_TRACE(std::string(c.group) + " on mission " + std::to_string(mission));
+            ASSERT_NO_FATAL_FAILURE(StartOn(mission));
+            engine::GameObject* group = Find(c.group);
+            if (mission == c.mission) {
+                ASSERT_NE(group, nullptr) << "kept: its mission switched it on";
+                EXPECT_TRUE(group->activeInHierarchy());
+                EXPECT_FALSE(group->transform()->children().empty());
+            } else {
+                EXPECT_TRUE(group == nullptr || !group->activeInHierarchy());
+            }
+        }
+    }
+}
+
+TEST_F(Campaign, TheGlimmerShrimpShowsTheWayToTheSunkenArch) {
+    ASSERT_NO_FATAL_FAILURE(StartOn(25));
+    const Vector3 arch = Find("World/The Trench/Markers/Sunken Arch")->transform()->position();
+    const Vector3 vent = Find("World/The Trench/Markers/Black Vent")->transform()->position();
+    EXPECT_LT(Vector3::Distance(quests->transform()->position(), vent), 0.01f);
+    engine::GameObject* shrimp = Find("World/The Trench/Quest/Glimmer Shrimp/Glimmer Shrimp");
+    ASSERT_NE(shrimp, nullptr);
+    ASSERT_TRUE(shrimp->activeInHierarchy());
+    // Mouth on the shrimp, then the eat button.
+    pelagic::PlayerController* whale = pelagic::PlayerController::Instance();
+    whale->transform()->SetPosition(shrimp->transform()->position() - Vector3{0, 0, 2.5f});
+    Step(2, kDt);
+    ASSERT_TRUE(engine::testing::Tap("HUD/ContextButtons/EatButton", kDt));
+    Step(1, kDt);
+    EXPECT_LT(Vector3::Distance(quests->transform()->position(), arch), 0.01f)
+        << "the zone moved to the arch";
+}
+
+TEST_F(Campaign, TheCoveIsHeldUntilTheTimerRunsOutAndTheMissionEndsOnce) {
+    ASSERT_NO_FATAL_FAILURE(StartOn(30));
+    engine::GameObject* timer = Find("World/Island Cove/Quest/Cove Timer");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->activeInHierarchy());
+    // Out of the dragons' reach, so nothing but the clock ends the mission.
+    pelagic::PlayerController::Instance()->transform()->SetPosition({0, -8, -60});
+    StepSeconds(85.0f, kDt);
+    EXPECT_EQ(StaticData::MissionLevel, 30);
+    StepSeconds(10.0f, kDt);
+    EXPECT_EQ(StaticData::MissionLevel, 31) << "one mission completed, not two";
+}
+
+TEST_F(Campaign, TheLastMissionEndsAtTheGateWithThePodsSong) {
+    ASSERT_NO_FATAL_FAILURE(StartOn(36));
+    const Vector3 start = Find("World/Sunlit Shallows/Markers/Gate Start")->transform()->position();
+    EXPECT_LT(
+        Vector3::Distance(pelagic::PlayerController::Instance()->transform()->position(), start),
+        0.5f)
+        << "the last mission starts the whale at the gate's start";
+    engine::testing::SetAxis("Vertical", 1.0f);
+    for (int frame = 0; frame < 2000 && !DialogOpen(); ++frame)
+        Step(1, kDt);
+    engine::testing::SetAxis("Vertical", 0.0f);
+    ASSERT_TRUE(DialogOpen()) << "the pod's song comes out of the fade at the gate";
+    EXPECT_EQ(Get<engine::Text>("Talk/DialogWindow/Text")->text,
+              "...far away, along the current, a song answers yours...");
+    ASSERT_NO_FATAL_FAILURE(ReadDialogToEnd());
+    EXPECT_EQ(StaticData::MissionLevel, 37) << "the story is done";
+}
+
+}  // namespace
