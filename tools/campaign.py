@@ -224,12 +224,12 @@ MISSIONS = {
         step("Kill", [], COVE + "Cove", "Hold the cove while the dragons sweep",
              "Skerry: they're angry now. Stay in the cove and live through it, ninety "
              "seconds.\\nDive deep when the fire falls.", radius=40,
-             on=["World/Island Cove/Quest/Cove Timer"]),
+             on=["HUD/MissionBox/Timer"]),
     ]),
     31: ("The Wizard's Chest", COVE + "Cove Start", 450, [
         step("Get", [("Wizard's Chest", 1)], COVE + "Cove", "Take the wizards' chest",
              "Skerry: they left their chest on the west shore shallows.", radius=60,
-             on=["World/Island Cove/Quest/Wizard's Chest"]),
+             on=["World/Island Cove/Quest/Wizard's Chest"], off=["HUD/MissionBox/Timer"]),
         step("TalkTo", [("skerry_chest", 1)], None, "Bring it to Skerry",
              "Give the chest to Skerry."),
     ]),

@@ -29,9 +29,6 @@ with open(os.path.join(PLACES, "SeaFloor.json")) as f:
 # The quest line's components (QuestItem, DestroyIfLevelDoesntMatch, SetNewTarget, Timer) are
 # written once the game has them.
 QUEST_MACHINERY = True
-# The HUD's countdown text the survival mission's timer shows its seconds on.
-TIMER_TEXT = "/HUD/MissionBox/Timer/Seconds"
-
 
 def floor(x, z):
     """Sea-floor height under (x, z), bilinear over the 21 x 21 grid from (-500, -500)."""
@@ -487,13 +484,6 @@ def island_cove():
                     ["totem"], y=-1, group=totems)
     p.res("Wizard's Chest", "Chest", 20, 150, [1.6, 1.2, 1.2], [0.35, 0.2, 0.45],
           "QuestSackOfGold", y=floor(20, 150) + 0.6, group=p.quest("Wizard's Chest", 31))
-    # The survival mission: ninety seconds in the cove under the dragons' fire.
-    timer = p.quest("Cove Timer", 30)
-    if QUEST_MACHINERY:
-        p.quests["Cove Timer"]["components"].append(
-            {"type": "Timer", "levelNumber": 30, "seconds": 90,
-             "timerText": {"ref": TIMER_TEXT, "component": "Text"}})
-    del timer
     p.food("Lagoon Spring", "Cylinder", 54, 92, [2, 3, 2], [0.6, 0.85, 0.95, 0.6], "WaterEndless",
            [("water", 6)])
     p.food("Cove Crabs", "Crab", 70, 90, [1.5, 0.8, 1.5], [0.9, 0.4, 0.25], "FoodEndless",

@@ -100,17 +100,25 @@ TEST_F(Campaign, TheGlimmerShrimpShowsTheWayToTheSunkenArch) {
         << "the zone moved to the arch";
 }
 
-TEST_F(Campaign, TheCoveIsHeldUntilTheTimerRunsOutAndTheMissionEndsOnce) {
-    ASSERT_NO_FATAL_FAILURE(StartOn(30));
-    engine::GameObject* timer = Find("World/Island Cove/Quest/Cove Timer");
+// Coming to the survival mission from the one before, in the same scene: its timer starts with
+// it (a timer that only looked at the mission when the scene started would never run).
+TEST_F(Campaign, TheCoveIsHeldUntilTheTimerRunsOutWhenTheMissionBeginsInPlay) {
+    ASSERT_NO_FATAL_FAILURE(StartOn(29));
+    engine::GameObject* timer = Find("HUD/MissionBox/Timer");
     ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->activeInHierarchy());
+    quests->CompleteMission();  // mission 30 begins
+    Step(2, kDt);
+    ASSERT_EQ(StaticData::MissionLevel, 30);
     EXPECT_TRUE(timer->activeInHierarchy());
+    EXPECT_EQ(Get<engine::Text>("HUD/MissionBox/Timer/Seconds")->text, "90");
     // Out of the dragons' reach, so nothing but the clock ends the mission.
     pelagic::PlayerController::Instance()->transform()->SetPosition({0, -8, -60});
     StepSeconds(85.0f, kDt);
     EXPECT_EQ(StaticData::MissionLevel, 30);
     StepSeconds(10.0f, kDt);
-    EXPECT_EQ(StaticData::MissionLevel, 31) << "one mission completed, not two";
+    EXPECT_EQ(StaticData::MissionLevel, 31) << "the time ran out: the mission is done, once";
+    EXPECT_FALSE(timer->activeInHierarchy()) << "the next mission puts the countdown away";
 }
 
 TEST_F(Campaign, TheLastMissionEndsAtTheGateWithThePodsSong) {
