@@ -42,3 +42,9 @@ shot menu-map 40
 shot menu-upgrades 40
 shot menu-inventory 40
 shot radar 400
+# story-*: three moments of the story. dialog: a new game, Old Turtle's first words with his
+# portrait. zone: mission 10 (reached through the missions before it), the arrow toward the Kelp
+# Forest. final: past the last mission, the final message at the next start of the game.
+shot story-dialog 20 --no-ads
+shot story-zone 600 --no-ads
+shot story-final 110 --no-ads
