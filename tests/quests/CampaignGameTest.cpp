@@ -121,6 +121,48 @@ TEST_F(Campaign, TheCoveIsHeldUntilTheTimerRunsOutWhenTheMissionBeginsInPlay) {
     EXPECT_FALSE(timer->activeInHierarchy()) << "the next mission puts the countdown away";
 }
 
+// A side quest of the kelp forest the player's way: swim to Pip's marker, take the three
+// starfish the quest puts on the sea floor, give them to Pip, read her answer.
+TEST_F(Campaign, PipsStarfishAreGatheredAndGivenBackForItsReward) {
+    ASSERT_NO_FATAL_FAILURE(StartOn(5));
+    auto* whale = pelagic::PlayerController::Instance();
+    const auto side_line = [this] { return Get<engine::Text>("HUD/MissionBox/SideTask")->text; };
+    const auto reach = [&](const engine::GameObject* thing) {
+        whale->transform()->SetPosition(thing->transform()->position() - Vector3{0, 0, 2.5f});
+        Step(2, kDt);
+    };
+    const Vector3 pip = Find("World/Pip")->transform()->position();
+    whale->transform()->SetPosition(pip - Vector3{0, 0, 20});
+    Step(2, kDt);
+    engine::testing::SetAxis("Vertical", 1.0f);
+    for (int frame = 0; frame < 300 && side_line().empty(); ++frame)
+        Step(1, kDt);
+    engine::testing::SetAxis("Vertical", 0.0f);
+    ASSERT_EQ(side_line(), "Gather three starfish");
+
+    for (const char* name : {"Starfish 1", "Starfish 2", "Starfish 3"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* star = engine::Scene::Get().FindByName(name, false);
+        ASSERT_NE(star, nullptr) << "the quest's copy of its starfish is out";
+        reach(star);
+        ASSERT_TRUE(Find("HUD/ContextButtons/TakeButton")->activeSelf());
+        ASSERT_TRUE(engine::testing::Tap("HUD/ContextButtons/TakeButton", kDt));
+        Step(1, kDt);
+    }
+    ASSERT_EQ(side_line(), "Give Pip the starfish");
+
+    const int32_t gold = StaticData::GoldCurrent;
+    reach(Find("World/Pip"));
+    ASSERT_TRUE(Find("HUD/ContextButtons/GiveButton")->activeSelf()) << "Pip wants the starfish";
+    ASSERT_TRUE(engine::testing::Tap("HUD/ContextButtons/GiveButton", kDt));
+    ASSERT_TRUE(DialogOpen());
+    EXPECT_EQ(Get<engine::Text>("Talk/DialogWindow/Text")->text,
+              "Ooh! Starfish! One, two, three, they fell off the kelp in the storm, silly things!");
+    ASSERT_NO_FATAL_FAILURE(ReadDialogToEnd());
+    EXPECT_EQ(side_line(), "") << "the side quest is done";
+    EXPECT_EQ(StaticData::GoldCurrent, gold + 20 + 120) << "the gift and the quest's reward";
+}
+
 TEST_F(Campaign, TheLastMissionEndsAtTheGateWithThePodsSong) {
     ASSERT_NO_FATAL_FAILURE(StartOn(36));
     const Vector3 start = Find("World/Sunlit Shallows/Markers/Gate Start")->transform()->position();
