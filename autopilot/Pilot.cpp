@@ -31,7 +31,7 @@ constexpr const char* kDash = "HUD/DashButton";
 // Real seconds between two taps on a window: the tutorial ignores taps closer than 0.3 s.
 constexpr float kWindowTapGap = 0.35f;
 // Game seconds the autopilot works on one side-quest step before it leaves it for the mission.
-constexpr float kSideStepPatience = 300.0f;
+constexpr float kSideStepPatience = 120.0f;
 // Game seconds before a quest giver offers its quest again.
 constexpr float kGiverRearm = 300.0f;
 // Real seconds between two taps on the HUD's buttons.
@@ -55,6 +55,25 @@ std::vector<std::string> Words(const std::string& text) {
             word.erase(word.size() - 2);
     }
     return words;
+}
+
+// Which words of `text` are possessive ("Nettie's net" names the net, not Nettie).
+std::vector<bool> Possessives(const std::string& text) {
+    std::vector<bool> marks;
+    std::string w;
+    auto end_word = [&] {
+        if (!w.empty())
+            marks.push_back(w.size() > 2 && w.compare(w.size() - 2, 2, "'s") == 0);
+        w.clear();
+    };
+    for (char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '\'')
+            w += c;
+        else
+            end_word();
+    }
+    end_word();
+    return marks;
 }
 
 std::string Singular(const std::string& w) {
@@ -116,6 +135,7 @@ constexpr Verb kVerbs[] = {
 Reading ReadMissionLine(const std::string& line, const std::vector<std::string>& known_names) {
     Reading r;
     const std::vector<std::string> words = Words(line);
+    const std::vector<bool> possessive = Possessives(line);
     for (const std::string& w : words) {
         for (const Verb& v : kVerbs) {
             if (w == v.word) {
@@ -134,6 +154,9 @@ Reading ReadMissionLine(const std::string& line, const std::vector<std::string>&
         if (nw.empty() || nw.size() > words.size())
             continue;
         for (size_t i = 0; i + nw.size() <= words.size(); ++i) {
+            // The owner in "Nettie's net" is not what the line is about.
+            if (possessive[i + nw.size() - 1])
+                continue;
             bool all = true;
             for (size_t k = 0; k < nw.size() && all; ++k)
                 all = WordMatches(words[i + k], nw[k]);
@@ -143,8 +166,8 @@ Reading ReadMissionLine(const std::string& line, const std::vector<std::string>&
             }
         }
         if (nw.size() > 1 && nw.back().size() >= 3) {
-            for (const std::string& w : words) {
-                if (WordMatches(w, nw.back()) && nw.back().size() > best) {
+            for (size_t i = 0; i < words.size(); ++i) {
+                if (!possessive[i] && WordMatches(words[i], nw.back()) && nw.back().size() > best) {
                     best = nw.back().size();
                     r.target = name;
                 }
@@ -173,6 +196,9 @@ float Pilot::Steer(const Sight& s, Hands& hands, engine::Vector3 point, bool sur
     if (a > 2.0f)
         x = (err > 0 ? 1.0f : -1.0f) * (0.5f + 0.5f * std::min(1.0f, a / 30.0f));
     float y = a < 45.0f ? 1.0f : (a < 90.0f ? 0.5f : 0.0f);
+    // Close by, turn on the spot first: swimming while turning circles round the point.
+    if (h < 12.0f && a > 50.0f)
+        y = 0.0f;
     if (h < 4.0f)
         y = std::min(y, 0.5f);
     if (h < 1.0f)
@@ -265,8 +291,7 @@ bool Pilot::HandleWindows(const Sight& s, Hands& hands, float real_time) {
         return true;
     }
     if (s.ad) {
-        if (engine::GameObject* ad = engine::Scene::Get().FindByName("HouseAd", false))
-            ad_close = ad->path() + "/CloseButton";
+        ad_close = AdCloseControl();
         doing_ = "closing an ad";
     } else if (s.lose_screen) {
         tap = resurrect_taps_ < 3 ? kResurrect : kRestart;

@@ -92,6 +92,21 @@ bool Shown(const char* path) {
     return ShownObject(path) != nullptr;
 }
 
+std::string AdCloseControl() {
+    // The house ad of the game's own ad service, or the ads manager's stand-in panel.
+    for (const char* name : {"HouseAd", "AdCanvas"}) {
+        for (engine::GameObject* root : engine::Scene::Get().roots()) {
+            engine::Transform* panel =
+                root->name == name ? root->transform() : root->transform()->Find(name);
+            if (panel == nullptr || !panel->gameObject()->activeInHierarchy())
+                continue;
+            if (engine::Transform* close = panel->Find("CloseButton"))
+                return close->gameObject()->path();
+        }
+    }
+    return {};
+}
+
 void Senses::Look(Sight& s, bool look_around) {
     PlayerController* whale = PlayerController::Instance();
     s.whale = whale != nullptr && whale->gameObject()->activeInHierarchy();
@@ -119,8 +134,7 @@ void Senses::Look(Sight& s, bool look_around) {
     s.level_up = Shown("Screens/LevelUp");
     s.lose_screen = Shown("Screens/LoseScreen");
     s.final_message = Shown("Screens/Final/Message");
-    engine::GameObject* ad = engine::Scene::Get().FindByName("HouseAd", false);
-    s.ad = ad != nullptr && ad->activeInHierarchy();
+    s.ad = !AdCloseControl().empty();
     engine::Component* tutorial = FindComponent("TutorialController");
     s.tutorial = tutorial != nullptr && tutorial->gameObject()->activeInHierarchy();
 

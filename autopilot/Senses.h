@@ -84,5 +84,7 @@ private:
 
 // True when the UI object at `path` exists and is shown.
 bool Shown(const char* path);
+// The close control of the full-screen ad on the screen, or "" when none shows.
+std::string AdCloseControl();
 
 }  // namespace pelagic

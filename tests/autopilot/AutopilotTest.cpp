@@ -68,7 +68,7 @@ TEST(AutopilotReading, AMissionLineReadsAsADeedAndTheThingItNames) {
         {"Take three coral sprigs", Deed::Take, "Coral Sprig"},  // a name of two words
         {"Take three kelp bulbs", Deed::Take, "Kelp Bulb"},
         {"Take the locket from the hold", Deed::Take, "Captain's Locket"},  // its last word
-        {"Race back to Dash's rock", Deed::Go, "Dash"},                     // a possessive
+        {"Race back to Dash's rock", Deed::Go, ""},  // the owner is not the place
         {"Find the sleeping hollow", Deed::Go, ""},
         {"Drive three eels from the kelp", Deed::Fight, "Eel"},
         {"Knock away four logs", Deed::Knock, ""},
@@ -82,6 +82,7 @@ TEST(AutopilotReading, AMissionLineReadsAsADeedAndTheThingItNames) {
         {"Chase the grumpy grouper off", Deed::Fight, "Grumpy Grouper"},
         {"Breathe at the Surface Light", Deed::Go, ""},
         {"Give Nettie her net", Deed::Give, "Nettie"},
+        {"Find Nettie's net", Deed::Go, ""},
         {"Find the lost necklace", Deed::Go, "Coral Necklace"},
         {"", Deed::None, ""},
     };
