@@ -12,7 +12,7 @@ const char* Usage() {
            "               [--no-ads] [--save-on-exit] [--tutorial]\n"
            "       pelagic --headless --autopilot [--seed N] [--data-dir DIR] [--dump-state FILE]\n"
            "               [--step-budget SECONDS] [--start-mission N] [--last-mission N]\n"
-           "               [--trace] [--quiet]\n"
+           "               [--no-side-quests] [--trace] [--quiet]\n"
            "       pelagic check-content [--assets DIR]\n"
            "       pelagic save-dump FILE\n"
            "       pelagic save-write JSON FILE   (JSON: the text itself or a file holding it)\n";
@@ -77,6 +77,8 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
         } else if (a == "--autopilot") {
             if (cl.mode != CommandLine::Mode::CheckContent)
                 cl.mode = CommandLine::Mode::Autopilot;
+        } else if (a == "--no-side-quests") {
+            cl.side_quests = false;
         } else if (a == "--trace") {
             cl.trace = true;
         } else if (a == "--step-budget") {

@@ -30,6 +30,7 @@ struct CommandLine {
     float step_budget = 600.0f;  // --step-budget: game seconds a mission step may take
     int start_mission = -1;      // --start-mission: the menu's level choice; -1 a new game
     int last_mission = -1;       // --last-mission: stop once it is completed; -1 play to the end
+    bool side_quests = true;     // --no-side-quests: the autopilot plays the main missions only
     bool trace = false;          // --trace: what the autopilot sees and does, every 10 s
     // save-dump FILE / save-write JSON FILE
     std::vector<std::string> save_args;

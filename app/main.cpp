@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
         options.last_mission = cl.last_mission;
         options.quiet = cl.headless.quiet;
         options.trace = cl.trace;
+        options.side_quests = cl.side_quests;
         pelagic::AutopilotRun run(options);
         if (auto r = run.Run(); !r) {
             engine::Log::Error("{}", r.error());

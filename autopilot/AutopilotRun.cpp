@@ -72,6 +72,8 @@ engine::Result<void> AutopilotRun::Run() {
                                     : std::string("the final message")));
 
     Autopilot bot;
+    if (!options_.side_quests)
+        bot.pilot().IgnoreSideQuests();
     const Sight& sight = bot.sight();
     const int failures_before = engine::RoutineScheduler::Get().failures();
     int mission = StaticData::MissionLevel;
@@ -129,6 +131,8 @@ engine::Result<void> AutopilotRun::Run() {
             if (auto r = load(); !r && finish(engine::Error{r.error()}))
                 break;
             bot = Autopilot();
+            if (!options_.side_quests)
+                bot.pilot().IgnoreSideQuests();
         }
         // A new step: the mission line changed.
         if (!line_seen || sight.mission != line) {

@@ -45,6 +45,7 @@ struct AutopilotOptions {
     int start_mission = -1;
     // The run succeeds once this mission is completed; -1: play to the final message.
     int last_mission = -1;
+    bool side_quests = true;  // false: only the main missions
     bool quiet = false;
     bool trace = false;  // a line of what it sees and does every 10 s of game time
 };

@@ -638,13 +638,14 @@ void Pilot::DoMission(const Sight& s, Hands& hands, float game_time, float real_
         side_line_ = s.side;
         side_since_ = game_time;
     }
-    const bool side_on = !s.side.empty() && game_time - side_since_ < kSideStepPatience;
+    const bool side_on =
+        side_quests_ && !s.side.empty() && game_time - side_since_ < kSideStepPatience;
     if (side_on && FollowLine(s, hands, s.side, false, game_time, real_time)) {
         doing_ = "side quest: " + doing_;
         return;
     }
     // A giver with its marker up and no side quest running: swim into it.
-    if (s.side.empty()) {
+    if (side_quests_ && s.side.empty()) {
         for (const SeenThing& t : s.things) {
             if (t.kind != ThingKind::Giver)
                 continue;

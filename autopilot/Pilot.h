@@ -36,6 +36,9 @@ public:
     // What it is doing now, for the stuck message and the log.
     const std::string& doing() const { return doing_; }
 
+    // Leaves the side quests alone (their givers and lines).
+    void IgnoreSideQuests() { side_quests_ = false; }
+
     // A go-to order from outside (tests): swim to `point` until within `radius`.
     void GoTo(engine::Vector3 point) {
         order_ = point;
@@ -104,6 +107,7 @@ private:
     float zone_reached_at_ = -1.0f;
     std::string last_line_;
     std::string side_line_;
+    bool side_quests_ = true;
     float side_since_ = 0.0f;
     std::map<std::string, float> givers_;  // when each quest giver was last entered
 };
