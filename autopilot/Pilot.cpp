@@ -396,7 +396,7 @@ bool Pilot::Survive(const Sight& s, Hands& hands, float game_time, float real_ti
         feeding_ = true;
     }
     // Food in reach while peckish.
-    if (s.eat && (s.hunger < 0.8f || s.water < 0.8f || s.health < 0.6f) &&
+    if (s.eat && (feeding_ || s.hunger < 0.8f || s.water < 0.8f || s.health < 0.6f) &&
         PressIf(true, kEat, hands, real_time)) {
         doing_ = "eating";
         return true;
@@ -482,6 +482,23 @@ bool Pilot::UseButtonFor(const Sight& s, const SeenThing& thing, Deed deed, Hand
     }
 }
 
+bool Pilot::Fits(Deed deed, ThingKind kind) {
+    switch (deed) {
+        case Deed::Fight: return kind == ThingKind::Creature || kind == ThingKind::Corpse;
+        case Deed::Eat:
+            return kind == ThingKind::Food || kind == ThingKind::Drink ||
+                   kind == ThingKind::Corpse || kind == ThingKind::Creature;
+        case Deed::Take: return kind == ThingKind::Item || kind == ThingKind::Coin;
+        case Deed::Knock: return kind == ThingKind::Knockable;
+        case Deed::Talk:
+        case Deed::Give: return kind == ThingKind::Character;
+        case Deed::Sleep: return kind == ThingKind::Bed;
+        case Deed::Recruit:
+        case Deed::Breed: return kind == ThingKind::Ally;
+        default: return true;
+    }
+}
+
 bool Pilot::ButtonUpFor(const Sight& s, ThingKind kind) {
     switch (kind) {
         case ThingKind::Item:
@@ -503,10 +520,15 @@ bool Pilot::ButtonUpFor(const Sight& s, ThingKind kind) {
 
 bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bool arrow,
                        float game_time, float real_time) {
+    // The verb first; then the names of the things it can be done to ("the storm crate" is a
+    // crate to break, not the whale called Storm).
+    const Deed deed = ReadMissionLine(line, {}).deed;
     std::vector<std::string> names;
     names.reserve(memory_.size());
-    for (const auto& [name, m] : memory_)
-        names.push_back(name);
+    for (const auto& [name, m] : memory_) {
+        if (Fits(deed, m.kind))
+            names.push_back(name);
+    }
     const Reading r = ReadMissionLine(line, names);
 
     // The button the line's verb wants, when it is up.

@@ -71,6 +71,8 @@ private:
     bool UseButtonFor(const Sight& s, const SeenThing& thing, Deed deed, Hands& hands,
                       float real_time);
     static bool ButtonUpFor(const Sight& s, ThingKind kind);
+    // Whether `deed` can be done to a thing of `kind`.
+    static bool Fits(Deed deed, ThingKind kind);
     bool Survive(const Sight& s, Hands& hands, float game_time, float real_time);
 
     // Swims into reach of `thing`; when the button the deed wants stays down there (a character
