@@ -179,7 +179,8 @@ Reading ReadMissionLine(const std::string& line, const std::vector<std::string>&
 
 void Pilot::Remember(const Sight& s) {
     for (const SeenThing& t : s.things) {
-        Memory& m = memory_[t.name];
+        Memory& m = memory_[{t.name, t.kind}];
+        m.name = t.name;
         m.kind = t.kind;
         m.position = t.position;
         m.gone = false;
@@ -227,9 +228,9 @@ const SeenThing* Pilot::Nearest(const Sight& s, ThingKind kind, bool skip_hurtin
     return nullptr;
 }
 
-const SeenThing* Pilot::NearestNamed(const Sight& s, const std::string& name) const {
+const SeenThing* Pilot::NearestNamed(const Sight& s, const std::string& name, Deed deed) const {
     for (const SeenThing& t : s.things) {
-        if (t.name == name)
+        if (t.name == name && Fits(deed, t.kind))
             return &t;
     }
     return nullptr;
@@ -424,10 +425,10 @@ bool Pilot::Survive(const Sight& s, Hands& hands, float game_time, float real_ti
             return true;
         }
         // Nothing in view: remembered food.
-        for (const auto& [name, m] : memory_) {
+        for (const auto& [key, m] : memory_) {
             if (m.kind == ThingKind::Food && !m.gone &&
                 engine::Vector3::Distance(m.position, s.position) > 6.0f) {
-                doing_ = "hungry: swimming back to " + name;
+                doing_ = "hungry: swimming back to " + m.name;
                 Steer(s, hands, m.position, false);
                 return true;
             }
@@ -525,9 +526,9 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
     const Deed deed = ReadMissionLine(line, {}).deed;
     std::vector<std::string> names;
     names.reserve(memory_.size());
-    for (const auto& [name, m] : memory_) {
+    for (const auto& [key, m] : memory_) {
         if (Fits(deed, m.kind))
-            names.push_back(name);
+            names.push_back(m.name);
     }
     const Reading r = ReadMissionLine(line, names);
 
@@ -580,7 +581,7 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
     }
 
     // The thing the line names, seen now; else the nearest of the kind the verb needs.
-    const SeenThing* target = r.target.empty() ? nullptr : NearestNamed(s, r.target);
+    const SeenThing* target = r.target.empty() ? nullptr : NearestNamed(s, r.target, r.deed);
     ThingKind kind = ThingKind::Character;
     switch (r.deed) {
         case Deed::Fight:
@@ -628,7 +629,10 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
         return true;
     }
     if (!r.target.empty()) {
-        auto it = memory_.find(r.target);
+        auto it = memory_.begin();
+        while (it != memory_.end() &&
+               !(it->second.name == r.target && Fits(r.deed, it->second.kind)))
+            ++it;
         if (it != memory_.end() && !it->second.gone) {
             doing_ = "swimming back to " + r.target;
             if (Steer(s, hands, it->second.position, false) < 5.0f)

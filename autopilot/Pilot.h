@@ -47,6 +47,7 @@ public:
 
 private:
     struct Memory {
+        std::string name;
         ThingKind kind;
         engine::Vector3 position;
         bool gone = false;  // looked for where it was and not seen there
@@ -59,7 +60,7 @@ private:
     float Steer(const Sight& s, Hands& hands, engine::Vector3 point, bool surface, float speed = 1);
     void SteerAway(const Sight& s, Hands& hands, engine::Vector3 from);
     const SeenThing* Nearest(const Sight& s, ThingKind kind, bool skip_hurting = true) const;
-    const SeenThing* NearestNamed(const Sight& s, const std::string& name) const;
+    const SeenThing* NearestNamed(const Sight& s, const std::string& name, Deed deed) const;
     bool PressIf(bool shown, const char* path, Hands& hands, float real_time);
     void Explore(const Sight& s, Hands& hands);
     void DoMission(const Sight& s, Hands& hands, float game_time, float real_time);
@@ -93,7 +94,9 @@ private:
     float unstick_until_ = -1.0f;
     float game_time_ = 0.0f;
     bool moving_ = false;                   // the stick says swim
-    std::map<std::string, Memory> memory_;  // by name: where each kind of thing was last seen
+    // Where each thing was last seen, by name and kind (a pearl to take and the whale called
+    // Pearl are two things).
+    std::map<std::pair<std::string, ThingKind>, Memory> memory_;
     float last_health_ = 1.0f;
     float hurt_at_ = -100.0f;   // game time health last fell
     float last_tap_ = -100.0f;  // real time of the last tap (windows want a beat between taps)
