@@ -53,7 +53,12 @@ engine::Result<void> AutopilotRun::Run() {
         if (!options_.quiet)
             engine::Log::Info("{}", line);
     };
-    auto load = [&]() -> engine::Result<void> { return engine::Scene::Get().LoadSceneNow("game"); };
+    // Starting the game: a fresh process's clock runs (a pause of the scene before, the tutorial's
+    // say, does not carry over into a new start).
+    auto load = [&]() -> engine::Result<void> {
+        engine::Time::timeScale = 1.0f;
+        return engine::Scene::Get().LoadSceneNow("game");
+    };
     if (auto r = load(); !r)
         return engine::Error{r.error()};
     if (options_.start_mission >= 0 && StaticData::MissionLevel != options_.start_mission) {
