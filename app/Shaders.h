@@ -4,60 +4,60 @@
 namespace pelagic_app::shaders {
 
 // Lighting and fog shared by everything lit in the world.
-#define PELAGIC_LIGHTING                                                                         \
-    "uniform vec3 u_eye;\n"                                                                      \
-    "uniform vec3 u_ambient;\n"                                                                  \
-    "uniform vec3 u_sun_dir;\n" /* direction the sunlight travels */                             \
-    "uniform vec3 u_sun_color;\n"                                                                \
-    "uniform int u_point_count;\n"                                                               \
-    "uniform vec4 u_point_pos[4];\n" /* xyz, range */                                            \
-    "uniform vec3 u_point_color[4];\n"                                                           \
-    "uniform vec4 u_fog;\n" /* on, mode (0 linear, 1 exp, 2 exp2), density, unused */            \
-    "uniform vec2 u_fog_range;\n"                                                                \
-    "uniform vec3 u_fog_color;\n"                                                                \
-    "uniform vec4 u_water;\n" /* has water, surface y, camera below, unused */                   \
-    "uniform vec3 u_deep_color;\n"                                                               \
-    "uniform float u_time;\n"                                                                    \
-    /* Bright threads of sunlight the waves focus on whatever lies under the surface. */        \
-    "float Caustic(vec3 world) {\n"                                                              \
-    "    vec2 p = world.xz * 0.45;\n"                                                            \
-    "    float a = sin(p.x + u_time * 0.9 + sin(p.y * 0.8 + u_time * 0.6) * 1.7);\n"              \
-    "    float b = sin(p.y * 1.1 - u_time * 0.7 + sin(p.x * 0.9 - u_time * 0.5) * 1.7);\n"        \
-    "    return pow(1.0 - abs(a), 6.0) + pow(1.0 - abs(b), 6.0);\n"                               \
-    "}\n"                                                                                        \
-    "vec3 FlatNormal(vec3 world) {\n"                                                            \
-    "    vec3 c = cross(dFdx(world), dFdy(world));\n"                                            \
-    "    if (dot(c, c) < 1e-20) return vec3(0.0, 1.0, 0.0);\n"                                   \
-    "    vec3 n = normalize(c);\n"                                                               \
-    "    return dot(n, u_eye - world) < 0.0 ? -n : n;\n"                                         \
-    "}\n"                                                                                        \
-    "vec3 Light(vec3 world, vec3 n) {\n"                                                         \
-    "    vec3 light = u_ambient + u_sun_color * max(dot(n, -u_sun_dir), 0.0);\n"                 \
+#define PELAGIC_LIGHTING                                                                           \
+    "uniform vec3 u_eye;\n"                                                                        \
+    "uniform vec3 u_ambient;\n"                                                                    \
+    "uniform vec3 u_sun_dir;\n" /* direction the sunlight travels */                               \
+    "uniform vec3 u_sun_color;\n"                                                                  \
+    "uniform int u_point_count;\n"                                                                 \
+    "uniform vec4 u_point_pos[4];\n" /* xyz, range */                                              \
+    "uniform vec3 u_point_color[4];\n"                                                             \
+    "uniform vec4 u_fog;\n" /* on, mode (0 linear, 1 exp, 2 exp2), density, unused */              \
+    "uniform vec2 u_fog_range;\n"                                                                  \
+    "uniform vec3 u_fog_color;\n"                                                                  \
+    "uniform vec4 u_water;\n" /* has water, surface y, camera below, unused */                     \
+    "uniform vec3 u_deep_color;\n"                                                                 \
+    "uniform float u_time;\n" /* Bright threads of sunlight the waves focus on whatever lies under \
+                                 the surface. */                                                   \
+    "float Caustic(vec3 world) {\n"                                                                \
+    "    vec2 p = world.xz * 0.45;\n"                                                              \
+    "    float a = sin(p.x + u_time * 0.9 + sin(p.y * 0.8 + u_time * 0.6) * 1.7);\n"               \
+    "    float b = sin(p.y * 1.1 - u_time * 0.7 + sin(p.x * 0.9 - u_time * 0.5) * 1.7);\n"         \
+    "    return pow(1.0 - abs(a), 6.0) + pow(1.0 - abs(b), 6.0);\n"                                \
+    "}\n"                                                                                          \
+    "vec3 FlatNormal(vec3 world) {\n"                                                              \
+    "    vec3 c = cross(dFdx(world), dFdy(world));\n"                                              \
+    "    if (dot(c, c) < 1e-20) return vec3(0.0, 1.0, 0.0);\n"                                     \
+    "    vec3 n = normalize(c);\n"                                                                 \
+    "    return dot(n, u_eye - world) < 0.0 ? -n : n;\n"                                           \
+    "}\n"                                                                                          \
+    "vec3 Light(vec3 world, vec3 n) {\n"                                                           \
+    "    vec3 light = u_ambient + u_sun_color * max(dot(n, -u_sun_dir), 0.0);\n"                   \
     "    if (u_water.x > 0.5 && world.y < u_water.y) {\n"                                          \
-    "        float depth = u_water.y - world.y;\n"                                                \
+    "        float depth = u_water.y - world.y;\n"                                                 \
     "        light += u_sun_color * Caustic(world) * max(n.y, 0.0) * 0.35 * exp(-depth * 0.05);\n" \
-    "    }\n"                                                                                    \
-    "    for (int i = 0; i < u_point_count; ++i) {\n"                                            \
-    "        vec3 d = u_point_pos[i].xyz - world;\n"                                             \
-    "        float r = max(u_point_pos[i].w, 0.001);\n"                                          \
-    "        float fall = clamp(1.0 - length(d) / r, 0.0, 1.0);\n"                               \
-    "        light += u_point_color[i] * fall * fall * max(dot(n, normalize(d)), 0.0);\n"        \
-    "    }\n"                                                                                    \
-    "    return light;\n"                                                                        \
-    "}\n"                                                                                        \
-    "vec3 Fog(vec3 c, vec3 world) {\n"                                                           \
-    "    if (u_water.x > 0.5 && u_water.z < 0.5 && world.y < u_water.y) {\n"                     \
-    "        float depth = u_water.y - world.y;\n" /* seen from above: sunk into the sea */      \
-    "        c = mix(c, u_deep_color, clamp(1.0 - exp(-depth * 0.06), 0.0, 0.85));\n"            \
-    "    }\n"                                                                                    \
-    "    if (u_fog.x < 0.5) return c;\n"                                                         \
-    "    float d = length(world - u_eye);\n"                                                     \
-    "    float f;\n"                                                                             \
-    "    if (u_fog.y < 0.5) f = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, " \
-    "1e-4), 0.0, 1.0);\n"                                                                        \
-    "    else if (u_fog.y < 1.5) f = 1.0 - exp(-u_fog.z * d);\n"                                 \
-    "    else f = 1.0 - exp(-(u_fog.z * d) * (u_fog.z * d));\n"                                  \
-    "    return mix(c, u_fog_color, f);\n"                                                       \
+    "    }\n"                                                                                      \
+    "    for (int i = 0; i < u_point_count; ++i) {\n"                                              \
+    "        vec3 d = u_point_pos[i].xyz - world;\n"                                               \
+    "        float r = max(u_point_pos[i].w, 0.001);\n"                                            \
+    "        float fall = clamp(1.0 - length(d) / r, 0.0, 1.0);\n"                                 \
+    "        light += u_point_color[i] * fall * fall * max(dot(n, normalize(d)), 0.0);\n"          \
+    "    }\n"                                                                                      \
+    "    return light;\n"                                                                          \
+    "}\n"                                                                                          \
+    "vec3 Fog(vec3 c, vec3 world) {\n"                                                             \
+    "    if (u_water.x > 0.5 && u_water.z < 0.5 && world.y < u_water.y) {\n"                       \
+    "        float depth = u_water.y - world.y;\n" /* seen from above: sunk into the sea */        \
+    "        c = mix(c, u_deep_color, clamp(1.0 - exp(-depth * 0.06), 0.0, 0.85));\n"              \
+    "    }\n"                                                                                      \
+    "    if (u_fog.x < 0.5) return c;\n"                                                           \
+    "    float d = length(world - u_eye);\n"                                                       \
+    "    float f;\n"                                                                               \
+    "    if (u_fog.y < 0.5) f = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, "   \
+    "1e-4), 0.0, 1.0);\n"                                                                          \
+    "    else if (u_fog.y < 1.5) f = 1.0 - exp(-u_fog.z * d);\n"                                   \
+    "    else f = 1.0 - exp(-(u_fog.z * d) * (u_fog.z * d));\n"                                    \
+    "    return mix(c, u_fog_color, f);\n"                                                         \
     "}\n"
 
 inline constexpr const char* kMeshVertex = R"(#version 330 core

@@ -5,6 +5,7 @@
 #include "autopilot/Hands.h"
 #include "autopilot/Pilot.h"
 #include "autopilot/Senses.h"
+#include "core/Sea.h"
 #include "core/StaticData.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
@@ -17,6 +18,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
+#include "quests/SideTasksController.h"
+#include "quests/Task.h"
 
 namespace pelagic {
 
@@ -95,6 +98,9 @@ engine::Result<void> AutopilotRun::Run() {
         return true;
     };
     double next_trace = 0;
+    int side_quest = -1;  // the side quest running at the last frame, -1 none
+    bool side_at_last = false;
+    std::string side_name;
     for (;;) {
         if (engine::Shutdown::StopRequested()) {
             finish(engine::Error{"autopilot: stopped by signal " +
@@ -138,6 +144,23 @@ engine::Result<void> AutopilotRun::Run() {
             bot = Autopilot();
             if (!options_.side_quests)
                 bot.pilot().IgnoreSideQuests();
+        }
+        // Side quests done: the running one ends after its last step.
+        if (const SideTasksController* side = Sea::sideTasks_controller.get()) {
+            const MultiTask* quest = side->current_multitask();
+            if (side->Current_task() != nullptr && quest != nullptr) {
+                side_quest = side->multiTask;
+                side_at_last = side->CurrentID() + 1 == static_cast<int>(quest->subtasks.size());
+                side_name = quest->subtasks.empty() ? "" : quest->subtasks[0].shortDescription;
+            } else if (side_quest >= 0) {
+                if (side_at_last) {
+                    ++side_quests_done_;
+                    say("autopilot: side quest " + std::to_string(side_quest) + " \"" + side_name +
+                        "\" completed at " + Fixed(game_seconds_) + " s of game time, level " +
+                        std::to_string(StaticData::PlayerLevel));
+                }
+                side_quest = -1;
+            }
         }
         // A new step: the mission line changed.
         if (!line_seen || sight.mission != line) {

@@ -59,11 +59,13 @@ public:
 
     // Missions completed in the run, and the game time it took.
     int missionsDone() const { return missions_done_; }
+    int sideQuestsDone() const { return side_quests_done_; }
     double gameSeconds() const { return game_seconds_; }
 
 private:
     AutopilotOptions options_;
     int missions_done_ = 0;
+    int side_quests_done_ = 0;
     double game_seconds_ = 0;
 };
 

@@ -27,6 +27,11 @@ constexpr const char* kAlly = "HUD/ContextButtons/AllyButton";
 constexpr const char* kSleep = "HUD/SleepButton";
 constexpr const char* kBite = "HUD/AttackButton";
 constexpr const char* kDash = "HUD/DashButton";
+constexpr const char* kAvatar = "MainMenu/AvatarButton";
+constexpr const char* kMenuClose = "MainMenu/Window/Frame/CloseButton";
+// Real seconds the sea may stand still with no window up before the autopilot tries the one
+// thing a player can: open the main menu and close it again.
+constexpr float kFrozenSeconds = 2.0f;
 
 // Real seconds between two taps on a window: the tutorial ignores taps closer than 0.3 s.
 constexpr float kWindowTapGap = 0.35f;
@@ -34,6 +39,9 @@ constexpr float kWindowTapGap = 0.35f;
 constexpr float kSideStepPatience = 120.0f;
 // Game seconds before a quest giver offers its quest again.
 constexpr float kGiverRearm = 300.0f;
+// Units from where the whale entered a step's zone within which it fights for that step (a
+// creature beyond may have fled out of the zone).
+constexpr float kZoneReach = 35.0f;
 // Real seconds between two taps on the HUD's buttons.
 constexpr float kButtonTapGap = 0.1f;
 
@@ -308,6 +316,14 @@ bool Pilot::HandleWindows(const Sight& s, Hands& hands, float real_time) {
         doing_ = "accepting an offer";
     } else if (s.tutorial) {
         doing_ = "reading the tutorial";
+    } else if (s.menu) {
+        tap = kMenuClose;
+        doing_ = "closing the main menu";
+    } else if (real_time - still_since_ > kFrozenSeconds) {
+        // Everything stands still and nothing on the screen says why.
+        tap = kAvatar;
+        still_since_ = real_time;
+        doing_ = "the sea stands still: opening the main menu to close it again";
     } else {
         resurrect_taps_ = 0;
         return false;
@@ -485,18 +501,25 @@ bool Pilot::UseButtonFor(const Sight& s, const SeenThing& thing, Deed deed, Hand
 
 bool Pilot::Fits(Deed deed, ThingKind kind) {
     switch (deed) {
-        case Deed::Fight: return kind == ThingKind::Creature || kind == ThingKind::Corpse;
+        case Deed::Fight:
+            return kind == ThingKind::Creature || kind == ThingKind::Corpse;
         case Deed::Eat:
             return kind == ThingKind::Food || kind == ThingKind::Drink ||
                    kind == ThingKind::Corpse || kind == ThingKind::Creature;
-        case Deed::Take: return kind == ThingKind::Item || kind == ThingKind::Coin;
-        case Deed::Knock: return kind == ThingKind::Knockable;
+        case Deed::Take:
+            return kind == ThingKind::Item || kind == ThingKind::Coin;
+        case Deed::Knock:
+            return kind == ThingKind::Knockable;
         case Deed::Talk:
-        case Deed::Give: return kind == ThingKind::Character;
-        case Deed::Sleep: return kind == ThingKind::Bed;
+        case Deed::Give:
+            return kind == ThingKind::Character;
+        case Deed::Sleep:
+            return kind == ThingKind::Bed;
         case Deed::Recruit:
-        case Deed::Breed: return kind == ThingKind::Ally;
-        default: return true;
+        case Deed::Breed:
+            return kind == ThingKind::Ally;
+        default:
+            return true;
     }
 }
 
@@ -564,6 +587,21 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
             break;
     }
 
+    // Where the arrow went out: the whale is in the zone there, and a deed that counts only in
+    // the zone is done near it.
+    if (arrow) {
+        if (line != zone_line_) {
+            zone_line_ = line;
+            zone_known_ = false;
+            arrow_seen_ = false;
+        }
+        if (s.arrow) {
+            arrow_seen_ = true;
+        } else if (arrow_seen_ && !zone_known_) {
+            zone_known_ = true;
+            zone_point_ = s.position;
+        }
+    }
     if (arrow && s.arrow) {
         engine::Vector3 dir = s.arrow_direction;
         if (s.arrow_far)
@@ -582,6 +620,20 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
 
     // The thing the line names, seen now; else the nearest of the kind the verb needs.
     const SeenThing* target = r.target.empty() ? nullptr : NearestNamed(s, r.target, r.deed);
+    // Inside a zone, a creature near the way in rather than one fleeing out of it.
+    if (arrow && zone_known_ && target != nullptr && target->kind == ThingKind::Creature &&
+        engine::Vector3::Distance(target->position, zone_point_) > kZoneReach) {
+        const SeenThing* inside = nullptr;
+        for (const SeenThing& t : s.things) {
+            if (t.name == target->name && t.kind == target->kind &&
+                engine::Vector3::Distance(t.position, zone_point_) <= kZoneReach) {
+                inside = &t;
+                break;
+            }
+        }
+        if (inside != nullptr)
+            target = inside;
+    }
     ThingKind kind = ThingKind::Character;
     switch (r.deed) {
         case Deed::Fight:
@@ -615,7 +667,11 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
         if (target->kind == ThingKind::Creature) {
             // Fought; one to eat is fought until it floats up, then eaten.
             Steer(s, hands, target->position, false, close ? 0.3f : 1.0f);
-            PressIf(s.bite_ready && target->distance < 7.0f, kBite, hands, real_time);
+            if (!PressIf(s.bite_ready && target->distance < 7.0f, kBite, hands, real_time) &&
+                target->distance > 8.0f && target->distance < 25.0f && s.energy > 0.4f) {
+                // Catches up with one that flees.
+                PressIf(s.dash_ready, kDash, hands, real_time);
+            }
             doing_ = "biting " + target->name;
         } else if (target->kind == ThingKind::Knockable) {
             Steer(s, hands, target->position, false);
@@ -698,6 +754,10 @@ void Pilot::Decide(const Sight& s, Hands& hands, float game_time, float real_tim
     if (!started_) {
         started_ = true;
         home_ = s.position;
+    }
+    if (game_time != last_game_time_) {
+        last_game_time_ = game_time;
+        still_since_ = real_time;
     }
     if (HandleWindows(s, hands, real_time)) {
         last_place_at_ = game_time;

@@ -93,7 +93,7 @@ private:
     float last_place_at_ = 0.0f;
     float unstick_until_ = -1.0f;
     float game_time_ = 0.0f;
-    bool moving_ = false;                   // the stick says swim
+    bool moving_ = false;  // the stick says swim
     // Where each thing was last seen, by name and kind (a pearl to take and the whale called
     // Pearl are two things).
     std::map<std::pair<std::string, ThingKind>, Memory> memory_;
@@ -113,6 +113,11 @@ private:
     std::string last_line_;
     std::string side_line_;
     bool side_quests_ = true;
+    std::string zone_line_;
+    bool arrow_seen_ = false, zone_known_ = false;
+    engine::Vector3 zone_point_;
+    float last_game_time_ = -1.0f;
+    float still_since_ = 0.0f;  // real time the game clock last moved
     float side_since_ = 0.0f;
     std::map<std::string, float> givers_;  // when each quest giver was last entered
 };

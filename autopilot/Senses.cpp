@@ -134,6 +134,7 @@ void Senses::Look(Sight& s, bool look_around) {
     s.level_up = Shown("Screens/LevelUp");
     s.lose_screen = Shown("Screens/LoseScreen");
     s.final_message = Shown("Screens/Final/Message");
+    s.menu = Shown("MainMenu/Window");
     s.ad = !AdCloseControl().empty();
     engine::Component* tutorial = FindComponent("TutorialController");
     s.tutorial = tutorial != nullptr && tutorial->gameObject()->activeInHierarchy();

@@ -56,7 +56,7 @@ struct Sight {
 
     // Windows.
     bool dialog = false, choice = false, tutorial = false, level_up = false, lose_screen = false,
-         ad = false, final_message = false;
+         ad = false, final_message = false, menu = false;
 
     // The mission box.
     std::string mission, progress, side;
