@@ -1,5 +1,6 @@
 #include "core/PlayerSettings.h"
 
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
@@ -7,6 +8,23 @@
 #include "engine/platform/KeyValueStore.h"
 
 namespace pelagic {
+
+namespace {
+
+float Percent(std::string_view key) {
+    const int32_t p = engine::KeyValueStore::Default().GetInt(key, 100);
+    return static_cast<float>(std::clamp(p, 0, 100)) / 100.0f;
+}
+
+}  // namespace
+
+float PlayerSettings::MusicVolume() {
+    return Percent(kMusicVolume);
+}
+
+float PlayerSettings::EffectsVolume() {
+    return Percent(kEffectsVolume);
+}
 
 void PlayerSettings::DeleteProgressKeeping(engine::KeyValueStore& store,
                                            std::initializer_list<std::string_view> keep) {

@@ -24,6 +24,10 @@ struct PlayerSettings {
 
     static bool IsSettingKey(std::string_view key) { return key.starts_with(kPrefix); }
 
+    // The music's and the sound effects' share of their loudness, 0..1 (1 without the key).
+    static float MusicVolume();
+    static float EffectsVolume();
+
     // Deletes every key of `store` except the settings and the keys in `keep`, in memory;
     // the caller's Flush makes it durable.
     static void DeleteProgressKeeping(engine::KeyValueStore& store,

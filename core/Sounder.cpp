@@ -1,5 +1,6 @@
 #include "core/Sounder.h"
 
+#include "core/PlayerSettings.h"
 #include "core/StaticData.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Random.h"
@@ -70,7 +71,7 @@ void Sounder::Play(const std::string& name, float volume) {
     if (channel == nullptr)
         return;
     channel->SetClip(it->second);
-    channel->volume = volume;
+    channel->volume = volume * PlayerSettings::EffectsVolume();
     channel->Play();
 }
 

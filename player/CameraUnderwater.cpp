@@ -1,5 +1,6 @@
 #include "player/CameraUnderwater.h"
 
+#include "core/PlayerSettings.h"
 #include "core/Sea.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/RenderSettings.h"
@@ -51,7 +52,7 @@ void CameraUnderwater::SetUnderwaterEffect(bool value) {
     if (engine::AudioSource* source = music.get()) {
         source->Stop();
         source->SetClip(value ? underwater_music.get() : abovewater_music.get());
-        source->volume = value ? 0.8f : 0.9f;
+        source->volume = (value ? 0.8f : 0.9f) * PlayerSettings::MusicVolume();
         source->Play();
     }
     if (!shaders.empty()) {

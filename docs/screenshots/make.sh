@@ -48,3 +48,5 @@ shot radar 400
 shot story-dialog 20 --no-ads
 shot story-zone 600 --no-ads
 shot story-final 110 --no-ads
+# settings: the settings screen from the menu, the radar's shapes switched on.
+shot settings 12 --scene menu

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/time/FrameLoop.h"
+#include "engine/ui/Canvas.h"
 #include "monetisation/CrossPromoData.h"
 #include "tests/gamekit/GameSceneTest.h"
 
@@ -22,6 +23,7 @@ protected:
     void TearDown() override {
         GameSceneTest::TearDown();
         CrossPromoData::isCrossShowed = false;
+        engine::Canvas::uiScale = 1.0f;  // the settings screen's tests change it
     }
 
     // Loads the scene and steps its first frame, as the player first sees it.

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -283,6 +284,42 @@ TEST_F(ScreenFlowTest, AWatchedVideoBringsTheWhaleBackForFreeAndAClosedOneDoesNo
     EXPECT_EQ(PlayerController::Instance()->StatValue(StatType::health),
               PlayerController::Instance()->Stats()->GetMaxValue(StatType::health));
     EXPECT_EQ(StaticData::GoldCurrent, 0);
+}
+
+TEST_F(ScreenFlowTest, SettingsAreStoredAtOnceHeldToTheirRangeAndKeptForTheNextRun) {
+    ASSERT_NO_FATAL_FAILURE(OpenScene("menu"));
+    ASSERT_TRUE(Tap("Canvas/SettingsButton"));
+    ASSERT_TRUE(Shown("Settings/Panel"));
+    const std::string frame = "Settings/Panel/Frame/";
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Tap(frame + "UiScale/Up"));
+    EXPECT_EQ(Store().GetInt("Settings.UiScale"), 120) << "held to 120";
+    EXPECT_FLOAT_EQ(engine::Canvas::uiScale, 1.2f) << "the controls grew at once";
+    ASSERT_TRUE(Tap(frame + "Effects/Down"));
+    ASSERT_TRUE(Tap(frame + "RadarShapes/Switch"));
+    ASSERT_TRUE(Tap(frame + "HouseAds/Switch"));
+    EXPECT_EQ(Get<engine::Text>(frame + "HouseAds/Switch/Value")->text, "Off");
+    ASSERT_TRUE(Tap(frame + "CloseButton"));
+    EXPECT_FALSE(Shown("Settings/Panel"));
+
+    // On disk, as the next run reads it; a new game keeps it.
+    KeyValueStore reopened(Store().File());
+    EXPECT_EQ(reopened.GetInt("Settings.UiScale"), 120);
+    EXPECT_EQ(reopened.GetInt("Settings.EffectsVolume"), 90);
+    EXPECT_EQ(reopened.GetInt("Settings.RadarShapes"), 1);
+    EXPECT_EQ(reopened.GetInt("Settings.HouseAds", 1), 0) << "switched off";
+    ASSERT_TRUE(Tap("Canvas/NewGameButton"));
+    ASSERT_EQ(SceneName(), "intro");
+    EXPECT_EQ(Store().GetInt("Settings.UiScale"), 120);
+
+    // The game's main-menu window opens the same screen, showing the stored values.
+    ASSERT_NO_FATAL_FAILURE(StartGameScene());
+    Step();
+    ASSERT_TRUE(Tap("MainMenu/AvatarButton"));
+    ASSERT_TRUE(Tap("MainMenu/Window/Frame/SettingsButton"));
+    EXPECT_EQ(Get<engine::Text>(frame + "UiScale/Value")->text, "120 %");
+    EXPECT_EQ(Get<engine::Text>(frame + "Effects/Value")->text, "90 %");
+    EXPECT_EQ(Get<engine::Text>(frame + "RadarShapes/Switch/Value")->text, "On");
 }
 
 }  // namespace
