@@ -9,6 +9,7 @@
 #include "autopilot/AutopilotRun.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DevBuild.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/InstanceLock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Shutdown.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
         engine::Assets::SetRoot(cl.assets_dir);
     if (cl.dev_set)
         engine::DevBuild::SetDevelopment(cl.dev);
+    // Local servers (a cross-promotion list on this machine) only in a development build.
+    engine::Http::AllowPrivateHosts(engine::DevBuild::IsDevelopment());
     if (cl.no_ads)
         pelagic::LocalAdService::switchedOff = true;
     // A player's window shows the first mission's tutorial, and the autopilot, which plays as a

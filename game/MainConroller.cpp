@@ -51,6 +51,7 @@ constexpr int32_t kHighestLevelCap = 100;
 
 PEL_REGISTER_COMPONENT(MainConroller)
 void MainConroller::Reflect(engine::TypeBuilder<MainConroller>& r) {
+    r.OnePerScene();
     // Wakes before every other component of the scene.
     r.ExecutionOrder(-1000);
     PEL_FIELD(r, player);

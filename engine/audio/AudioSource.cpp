@@ -15,6 +15,7 @@ namespace engine {
 PEL_REGISTER_COMPONENT(AudioSource)
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& r) {
+    r.AllowMultiple();
     PEL_FIELD(r, clip);
     PEL_FIELD(r, volume);
     PEL_FIELD(r, pitch);

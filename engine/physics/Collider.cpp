@@ -10,6 +10,8 @@ namespace engine {
 PEL_REGISTER_COMPONENT(Collider)
 
 void Collider::Reflect(TypeBuilder<Collider>& r) {
+    // Compound shapes: several colliders on one object.
+    r.AllowMultiple();
     PEL_FIELD(r, isTrigger);
     PEL_FIELD(r, center);
 }

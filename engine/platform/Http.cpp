@@ -1,9 +1,13 @@
 #include "engine/platform/Http.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -42,17 +46,74 @@ bool IsHttpUrl(std::string_view url) {
     return starts("http://") || starts("https://");
 }
 
+std::atomic<bool> g_allow_private{false};
+
+struct Body {
+    std::string bytes;
+    size_t cap = 0;
+    bool over_cap = false;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
+    auto* body = static_cast<Body*>(user);
+    if (body->bytes.size() + size * count > body->cap) {
+        body->over_cap = true;
+        return 0;  // curl stops the transfer
+    }
+    body->bytes.append(data, size * count);
     return size * count;
 }
 
+// Loopback, private, link-local, unspecified or unique-local, for IPv4 and IPv6 (mapped too).
+bool IsPrivateAddress(const char* text) {
+    unsigned char v6[16] = {};
+    in_addr v4{};
+    if (::inet_pton(AF_INET, text, &v4) == 1) {
+        const uint32_t a = ntohl(v4.s_addr);
+        return (a >> 24) == 127 || (a >> 24) == 10 || (a >> 24) == 0 || (a >> 20) == 0xAC1 ||
+               (a >> 16) == 0xC0A8 || (a >> 16) == 0xA9FE || (a >> 22) == (100 << 2 | 1);
+    }
+    if (::inet_pton(AF_INET6, text, v6) != 1)
+        return true;  // not an address we can judge: refused
+    static const unsigned char kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    if (std::memcmp(v6, kMapped, 12) == 0) {
+        char inner[INET_ADDRSTRLEN];
+        ::inet_ntop(AF_INET, v6 + 12, inner, sizeof inner);
+        return IsPrivateAddress(inner);
+    }
+    static const unsigned char kAny[16] = {};
+    unsigned char loopback[16] = {};
+    loopback[15] = 1;
+    return std::memcmp(v6, kAny, 16) == 0 || std::memcmp(v6, loopback, 16) == 0 ||
+           (v6[0] & 0xfe) == 0xfc || (v6[0] == 0xfe && (v6[1] & 0xc0) == 0x80);
+}
+
+// Opens each connection's socket (the first and every redirect's) only to an address the game
+// may reach: the check is on the address actually connected to, after the name lookup.
+curl_socket_t OpenCheckedSocket(void* refused, curlsocktype, struct curl_sockaddr* address) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address->family == AF_INET) {
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&address->addr)->sin_addr, text,
+                    sizeof text);
+    } else if (address->family == AF_INET6) {
+        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&address->addr)->sin6_addr,
+                    text, sizeof text);
+    }
+    if (!g_allow_private.load() && IsPrivateAddress(text)) {
+        *static_cast<std::string*>(refused) = text;
+        return CURL_SOCKET_BAD;
+    }
+    return ::socket(address->family, address->socktype, address->protocol);
+}
+
 // Runs on the worker thread; touches nothing but its own handle.
-Result<std::string> Fetch(const std::string& url, double timeout_seconds) {
+Result<std::string> Fetch(const std::string& url, double timeout_seconds, size_t max_bytes) {
     CURL* curl = curl_easy_init();
     if (curl == nullptr)
         return Error{"cannot start an HTTP request"};
-    std::string body;
+    Body body;
+    body.cap = max_bytes;
+    std::string refused_address;
     char error_text[CURL_ERROR_SIZE] = {};
     long timeout_ms = std::lround(std::fmax(timeout_seconds, 0.001) * 1000.0);
 
@@ -69,31 +130,41 @@ Result<std::string> Fetch(const std::string& url, double timeout_seconds) {
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenCheckedSocket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &refused_address);
 
     CURLcode code = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
 
+    if (!refused_address.empty()) {
+        return Error{fmt::format("GET {} refused: {} is on this machine or a private network", url,
+                                 refused_address)};
+    }
+    if (body.over_cap)
+        return Error{
+            fmt::format("GET {} refused: the body is larger than {} bytes", url, max_bytes)};
     if (code != CURLE_OK) {
         return Error{fmt::format("GET {} failed: {}", url,
                                  error_text[0] != '\0' ? error_text : curl_easy_strerror(code))};
     }
     if (status >= 400)
         return Error{fmt::format("GET {} failed: HTTP status {}", url, status)};
-    return body;
+    return std::move(body.bytes);
 }
 
 template <class T, class Convert>
 void Start(std::string url, std::function<void(Result<T>)> done, double timeout_seconds,
-           Convert convert) {
+           size_t max_bytes, Convert convert) {
     InitCurlOnce();
     g_in_flight.fetch_add(1);
-    std::thread([url = std::move(url), done = std::move(done), timeout_seconds, convert]() mutable {
+    std::thread([url = std::move(url), done = std::move(done), timeout_seconds, max_bytes,
+                 convert]() mutable {
         Result<T> result =
             Error{fmt::format("GET {} refused: only http and https are fetched", url)};
         if (IsHttpUrl(url)) {
-            Result<std::string> fetched = Fetch(url, timeout_seconds);
+            Result<std::string> fetched = Fetch(url, timeout_seconds, max_bytes);
             if (fetched.ok()) {
                 result = convert(std::move(fetched).value());
             } else {
@@ -112,15 +183,19 @@ void Start(std::string url, std::function<void(Result<T>)> done, double timeout_
 
 void Http::GetText(std::string url, std::function<void(Result<std::string>)> done,
                    double timeout_seconds) {
-    Start<std::string>(std::move(url), std::move(done), timeout_seconds,
+    Start<std::string>(std::move(url), std::move(done), timeout_seconds, kMaxTextBytes,
                        [](std::string body) { return body; });
 }
 
 void Http::GetBytes(std::string url, std::function<void(Result<std::vector<std::uint8_t>>)> done,
                     double timeout_seconds) {
     Start<std::vector<std::uint8_t>>(
-        std::move(url), std::move(done), timeout_seconds,
+        std::move(url), std::move(done), timeout_seconds, kMaxImageBytes,
         [](std::string body) { return std::vector<std::uint8_t>(body.begin(), body.end()); });
+}
+
+void Http::AllowPrivateHosts(bool allow) {
+    g_allow_private.store(allow);
 }
 
 int Http::InFlight() {

@@ -15,9 +15,19 @@ namespace engine {
 class Http {
 public:
     static constexpr double kDefaultTimeoutSeconds = 10;
+    // The largest bodies taken; a longer one is cut off and delivered as an error.
+    static constexpr size_t kMaxTextBytes = 1024 * 1024;
+    static constexpr size_t kMaxImageBytes = 8 * 1024 * 1024;
+
+    // Whether hosts on this machine or a private network (loopback, 10/8, 172.16/12, 192.168/16,
+    // link-local, unique-local) may be fetched: off in the game, so a list from the network
+    // cannot point it at the player's own services; a development switch for local servers
+    // (tests turn it on). Checked on the address connected to, redirects included.
+    static void AllowPrivateHosts(bool allow);
 
     // Fetches `url` (http or https, up to a few redirects). A transfer error, a timeout (the
-    // whole request, in seconds) or a status of 400 and above is delivered as an error.
+    // whole request, in seconds), a body past the cap, a private host or a status of 400 and
+    // above is delivered as an error.
     static void GetText(std::string url, std::function<void(Result<std::string>)> done,
                         double timeout_seconds = kDefaultTimeoutSeconds);
     static void GetBytes(std::string url,

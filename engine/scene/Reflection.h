@@ -511,6 +511,19 @@ public:
         info_.methods.insert(info_.methods.end(), base.methods.begin(), base.methods.end());
         if (info_.executionOrder == 0)
             info_.executionOrder = base.executionOrder;
+        info_.allowMultiple = info_.allowMultiple || base.allowMultiple;
+        info_.onePerScene = info_.onePerScene || base.onePerScene;
+        return *this;
+    }
+
+    // Several of the type may sit on one object; by default a second one is refused.
+    TypeBuilder& AllowMultiple() {
+        info_.allowMultiple = true;
+        return *this;
+    }
+    // A second one in the same scene is refused.
+    TypeBuilder& OnePerScene() {
+        info_.onePerScene = true;
         return *this;
     }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
@@ -610,9 +611,26 @@ std::filesystem::path ScenePath(const std::string& scene_name) {
     return Assets::Resolve("scenes/" + scene_name + ".json");
 }
 
+// Scenes are loaded by name ("game", "menu"): letters, digits, "_" and "-", so a name from a
+// script or a button can never reach a file outside the scenes folder.
+Result<void> CheckSceneName(const std::string& scene_name) {
+    const bool plain =
+        !scene_name.empty() && scene_name.size() <= 64 &&
+        std::all_of(scene_name.begin(), scene_name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+        });
+    if (!plain) {
+        return Error{"cannot load scene \"" + scene_name +
+                     "\": a scene name is letters, digits, \"_\" and \"-\""};
+    }
+    return Ok();
+}
+
 }  // namespace
 
 Result<void> Scene::LoadSceneNow(const std::string& scene_name) {
+    if (auto named = CheckSceneName(scene_name); !named)
+        return named;
     auto path = ScenePath(scene_name);
     auto text = ReadTextFile(path, FileKind::Scene);
     if (!text)
@@ -666,6 +684,8 @@ void Scene::StepAsyncLoad() {
     // One step a frame: read, parse and check, then build and wake.
     switch (load.step++) {
         case 0: {
+            if (auto named = CheckSceneName(load.scene_name); !named)
+                return fail(named.error());
             auto text = ReadTextFile(ScenePath(load.scene_name), FileKind::Scene);
             if (!text)
                 return fail("cannot load scene \"" + load.scene_name + "\": " + text.error());

@@ -249,8 +249,26 @@ public:
                 }
             }
         }
-        if (c == nullptr)
+        if (c == nullptr) {
+            if (!type->allowMultiple) {
+                for (const auto& existing : go->components()) {
+                    if (&existing->GetType() == type) {
+                        PointerScope scope(ctx_, "type");
+                        ctx_.Fail("a second " + type_name + " on one object");
+                    }
+                }
+            }
+            if (type->onePerScene) {
+                auto [first, fresh] =
+                    one_per_scene_.emplace(type, Location(ctx_.file, ctx_.pointer()));
+                if (!fresh) {
+                    PointerScope scope(ctx_, "type");
+                    ctx_.Fail("a second " + type_name + " in the scene (the first is at " +
+                              first->second + ")");
+                }
+            }
             c = go->AddComponent(*type);
+        }
         if (entry.contains("enabled")) {
             PointerScope scope(ctx_, "enabled");
             bool enabled = true;
@@ -422,6 +440,8 @@ private:
     LoadContext ctx_;
     std::vector<GameObject*> roots_;
     std::vector<std::string> prefab_stack_;
+    // Where the scene's one-per-scene components (the scene controller) were placed.
+    std::map<const TypeInfo*, std::string> one_per_scene_;
     std::map<std::string, Json> prefabs_;
     std::set<const GameObject*> made_;
     bool committed_ = false;

@@ -48,6 +48,11 @@ public:
     int executionOrder = 0;
     unsigned hooks = 0;
     bool isRecord = false;
+    // Several of this type may sit on one object (colliders of a compound shape, sound sources);
+    // otherwise a second one is a content error.
+    bool allowMultiple = false;
+    // At most one in a scene (the scene controller).
+    bool onePerScene = false;
     std::function<std::unique_ptr<Component>()> create;  // empty for records and abstract types
     std::vector<FieldInfo> fields;                       // base fields first
     std::vector<MethodInfo> methods;                     // base methods first

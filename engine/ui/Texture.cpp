@@ -4,6 +4,7 @@
 
 #include <array>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -11,6 +12,10 @@
 
 namespace engine {
 namespace {
+
+// Downloaded pictures (cross-promotion) are a few hundred pixels; a side past this is refused
+// before decoding allocates it.
+constexpr int kMaxDecodedSide = 4096;
 
 // Loaded files by resolved path (so a changed assets root loads afresh), run-time ones in order.
 std::map<std::string, std::unique_ptr<Texture>>& Loaded() {
@@ -60,6 +65,15 @@ Result<const Texture*> Texture::Decode(const std::vector<std::uint8_t>& bytes, s
     if (bytes.empty())
         return Error{"texture \"" + name + "\": no image data"};
     int w = 0, h = 0, comp = 0;
+    // The header first: a small file may claim a picture of gigabytes.
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+        stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp) != 1) {
+        return Error{"texture \"" + name + "\": cannot decode: not an image we read"};
+    }
+    if (w > kMaxDecodedSide || h > kMaxDecodedSide) {
+        return Error{fmt::format("texture \"{}\": {}x{} pixels, more than {} on a side", name, w, h,
+                                 kMaxDecodedSide)};
+    }
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
                                           &comp, channels);
     if (data == nullptr) {

@@ -106,4 +106,21 @@ TEST_F(MainConrollerTest, ALevelSetInTheSceneStartsThereWithFreshProgress) {
     EXPECT_NE(StaticData::GoldCurrent, 5000);
 }
 
+// Issue 19, fault 11: a scene with two controllers would wake the progress store twice and
+// leave one of them as Instance; the second is refused where it stands.
+TEST_F(MainConrollerTest, ASecondSceneControllerIsRefused) {
+    auto result = TryLoadScene(R"({"objects": [
+        {"name": "Game", "components": [{"type": "MainConroller"}]},
+        {"name": "World", "children": [{"name": "Again", "components": [{"type": "MainConroller"}]}]}]})",
+                               "two.json");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().rfind("two.json: /objects/1/children/0/components/0/type: a second "
+                                   "MainConroller in the scene (the first is at two.json: "
+                                   "/objects/0/components/0)",
+                                   0),
+              0u)
+        << result.error();
+    EXPECT_TRUE(engine::Scene::Get().roots().empty());
+}
+
 }  // namespace

@@ -41,6 +41,8 @@ class LinksTest : public engine::testing::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        // The list and pictures come from a server on this machine.
+        engine::Http::AllowPrivateHosts(true);
         engine::AppInfo::SetPackageIdentifier("com.pelagic.game");
         CrossPromoData::isCrossShowed = false;
         engine::UrlOpener::SetLauncher([this](const std::string& url) -> engine::Result<void> {

@@ -4,6 +4,7 @@
 
 #include "engine/math/Random.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Shutdown.h"
@@ -22,6 +23,7 @@ void GameTest::SetUp() {
     KeyValueStore::SetOpenPatience({});
     Shutdown::ClearStopRequest();
     Shutdown::SetFinalSave({});
+    Http::AllowPrivateHosts(false);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name) {

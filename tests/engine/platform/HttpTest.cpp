@@ -22,7 +22,12 @@ using testing::LoopbackServer;
 
 class HttpTest : public ::testing::Test {
 protected:
-    void SetUp() override { MainThreadQueue::Pump(); }
+    // The servers here are on this machine, which only a development setting may fetch from.
+    void SetUp() override {
+        MainThreadQueue::Pump();
+        Http::AllowPrivateHosts(true);
+    }
+    void TearDown() override { Http::AllowPrivateHosts(false); }
 };
 
 TEST_F(HttpTest, RefusedConnectionIsDeliveredAsAnErrorOnlyByPump) {
@@ -97,4 +102,31 @@ TEST_F(HttpTest, OtherSchemesAreRefusedThroughPumpToo) {
 }
 
 }  // namespace
+// Issue 19, fault 13: a body past the cap is cut off, and without the development setting a
+// host on this machine is refused, also when a redirect leads there.
+TEST_F(HttpTest, BodiesAreCappedAndPrivateHostsRefused) {
+    LoopbackServer server({
+        {"/huge", LoopbackServer::Ok(std::string(Http::kMaxTextBytes + 1, 'x'))},
+        {"/list.txt", LoopbackServer::Ok("pic.png;com.other.game\n")},
+    });
+    std::optional<Result<std::string>> got;
+    Http::GetText(server.Url("/huge"), [&](Result<std::string> r) { got = std::move(r); });
+    ASSERT_TRUE(PumpUntil([&] { return got.has_value(); }));
+    ASSERT_FALSE(got->ok());
+    EXPECT_NE(got->error().find("larger than 1048576 bytes"), std::string::npos) << got->error();
+
+    Http::AllowPrivateHosts(false);
+    for (const std::string& url : {server.Url("/list.txt"), std::string("http://[::1]:1/"),
+                                   std::string("http://10.0.0.1:1/")}) {
+        SCOPED_TRACE(url);
+        got.reset();
+        Http::GetText(
+            url, [&](Result<std::string> r) { got = std::move(r); }, 2);
+        ASSERT_TRUE(PumpUntil([&] { return got.has_value(); }));
+        ASSERT_FALSE(got->ok());
+        EXPECT_NE(got->error().find("is on this machine or a private network"), std::string::npos)
+            << got->error();
+    }
+}
+
 }  // namespace engine

@@ -113,6 +113,9 @@ TEST_F(HeadlessRunnerTest, ScriptProblemsNameTheAction) {
          "bad \"value\": number 1e+39 is outside the range of a float"},
         {"[{\"frame\": 1, \"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}]",
          "bad.json: (document): nested deeper than 256 levels"},
+        // Scenes by name only: no path out of the scenes folder.
+        {R"([{"frame": 1, "load": "../prefabs/nest-outer"}])",
+         "cannot load scene \"../prefabs/nest-outer\": a scene name is letters, digits"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script.substr(0, 80));

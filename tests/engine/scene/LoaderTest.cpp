@@ -140,6 +140,9 @@ const BadContent kBadContent[] = {
      R"({"objects": [{"components": [{"type": "Kinds", "speed": 1e400}]}]})", "", "malformed JSON"},
     {"number past a float", R"({"objects": [{"components": [{"type": "Kinds", "speed": -1e39}]}]})",
      "/objects/0/components/0/speed", "number -1e+39 is outside the range of a float"},
+    {"a second component of a kind",
+     R"({"objects": [{"components": [{"type": "Kinds"}, {"type": "Probe"}, {"type": "Probe"}, {"type": "Kinds"}]}]})",
+     "/objects/0/components/3/type", "a second Kinds on one object"},
 };
 
 class LoaderErrors : public Loader, public ::testing::WithParamInterface<BadContent> {};

@@ -11,6 +11,8 @@ std::vector<std::string>& Calls() {
 
 PEL_REGISTER_COMPONENT(Probe)
 void Probe::Reflect(engine::TypeBuilder<Probe>& r) {
+    // Tests stack several on one object to see each hear a call.
+    r.AllowMultiple();
     PEL_FIELD(r, label);
     PEL_FIELD(r, deactivate_self_on_start);
     PEL_METHOD(r, Ping);

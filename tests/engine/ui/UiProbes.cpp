@@ -36,6 +36,8 @@ void CallProbe::TakeFloat(float value) {
 PEL_REGISTER_COMPONENT(PointerProbe)
 
 void PointerProbe::Reflect(engine::TypeBuilder<PointerProbe>& r) {
+    // Tests put several on one object: every live handler of an object hears a press.
+    r.AllowMultiple();
     PEL_FIELD(r, label);
     PEL_FIELD(r, deactivate_on_up);
 }
