@@ -884,7 +884,9 @@ void Renderer::DrawOverlay(int width, int height) {
     // A dark copy one pixel down-right keeps the text readable over sky and sea alike.
     for (const auto& [dx, dy, grey] : {std::tuple{1.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}) {
         for (const GlyphQuad& q : quads) {
-            auto corner = [&](float x, float y, float s, float t) {
+            // Structured bindings are copied in by name: C++20 lets no lambda capture them
+            // implicitly in clang 14.
+            auto corner = [dx = dx, dy = dy, grey = grey](float x, float y, float s, float t) {
                 return QuadVertex{x + dx, y + dy, 0, s, t, grey, grey, grey, 1.0f};
             };
             quads_->AddQuad(atlas, true,

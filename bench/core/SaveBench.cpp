@@ -1,7 +1,9 @@
-// The cost of one progress save (fourteen keys flushed to the store, the inventory file of 12
-// entries encoded and written atomically), beside the same file bytes written plainly with
-// fwrite and no sync or rename. Each reports its median and 99th percentile per call; the last
-// benchmark interleaves the two and reports the ratio.
+// The cost of one progress save (fourteen keys and the inventory's bytes committed to the store
+// in one transaction, one sync; the inventory file of 12 entries replaced by a rename when its
+// bytes changed), beside the same file bytes written plainly with fwrite and no sync or rename.
+// Each reports its median and 99th percentile per call; the interleaved benchmarks report the
+// ratio: a gold gain (the inventory as it was, the game's most frequent save) and a save after
+// the inventory changed (the file rewritten too).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -49,6 +51,7 @@ public:
         engine::Log::SetPrintLevel(engine::LogLevel::Error);
         auto* go = engine::Scene::Get().CreateGameObject("Inventory");
         auto* inventory = go->AddComponent<BenchInventory>();
+        inventory_ = inventory;
         for (int i = 0; i < kEntries; ++i) {
             inventory->items.Add(pelagic::MakeItem(10 + i, static_cast<pelagic::ResType>(19 + i)));
         }
@@ -68,6 +71,12 @@ public:
         pelagic::StaticData::GoldCurrent += 1;
         pelagic::StaticData::Save();
     }
+    // A save after something was taken: the inventory's bytes differ from the last save.
+    void SaveWithChangedInventory() {
+        inventory_->items[0]->amount += 1;
+        pelagic::StaticData::GoldCurrent += 1;
+        pelagic::StaticData::Save();
+    }
     void PlainWrite() {
         std::FILE* f = std::fopen((folder_ / "plain.dat").c_str(), "wb");
         std::fwrite(bytes_.data(), 1, bytes_.size(), f);
@@ -78,6 +87,7 @@ public:
 private:
     std::filesystem::path folder_;
     std::string bytes_;
+    BenchInventory* inventory_ = nullptr;
 };
 
 template <class F>
@@ -133,6 +143,21 @@ void BM_SaveOverPlainWrite(benchmark::State& state) {
     state.counters["ratio_p99"] = Percentile(save_ms, 0.99) / Percentile(plain_ms, 0.99);
 }
 BENCHMARK(BM_SaveOverPlainWrite)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// The same with the inventory changing before each save, so the file is replaced every time.
+void BM_ChangedInventorySaveOverPlainWrite(benchmark::State& state) {
+    SaveFixture fixture;
+    std::vector<double> save_ms, plain_ms;
+    for (auto _ : state) {
+        save_ms.push_back(Millis([&] { fixture.SaveWithChangedInventory(); }));
+        plain_ms.push_back(Millis([&] { fixture.PlainWrite(); }));
+    }
+    Report(state, "save_", save_ms);
+    Report(state, "fwrite_", plain_ms);
+    state.counters["ratio_median"] = Percentile(save_ms, 0.5) / Percentile(plain_ms, 0.5);
+    state.counters["ratio_p99"] = Percentile(save_ms, 0.99) / Percentile(plain_ms, 0.99);
+}
+BENCHMARK(BM_ChangedInventorySaveOverPlainWrite)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
