@@ -42,6 +42,10 @@ constexpr float kGiverRearm = 300.0f;
 // Units from where the whale entered a step's zone within which it fights for that step (a
 // creature beyond may have fled out of the zone).
 constexpr float kZoneReach = 35.0f;
+// Game seconds the autopilot goes after one thing (food out of reach, a creature that always
+// gets away) before it leaves it alone for a while, and how long.
+constexpr float kPursuitPatience = 40.0f;
+constexpr float kGiveUpFor = 90.0f;
 // Real seconds between two taps on the HUD's buttons.
 constexpr float kButtonTapGap = 0.1f;
 
@@ -228,9 +232,25 @@ void Pilot::SteerAway(const Sight& s, Hands& hands, engine::Vector3 from) {
     Steer(s, hands, {away.x, s.position.y, away.z}, false);
 }
 
+bool Pilot::GivenUp(const SeenThing& t) const {
+    auto it = given_up_.find(t.object.get());
+    return it != given_up_.end() && game_time_ < it->second;
+}
+
+void Pilot::Pursue(const SeenThing& t) {
+    const engine::GameObject* go = t.object.get();
+    if (go != pursued_) {
+        pursued_ = go;
+        pursued_since_ = game_time_;
+    } else if (game_time_ - pursued_since_ > kPursuitPatience) {
+        given_up_[go] = game_time_ + kGiveUpFor;
+        pursued_ = nullptr;
+    }
+}
+
 const SeenThing* Pilot::Nearest(const Sight& s, ThingKind kind, bool skip_hurting) const {
     for (const SeenThing& t : s.things) {
-        if (t.kind == kind && !(skip_hurting && t.hurts))
+        if (t.kind == kind && !(skip_hurting && t.hurts) && !GivenUp(t))
             return &t;
     }
     return nullptr;
@@ -238,7 +258,7 @@ const SeenThing* Pilot::Nearest(const Sight& s, ThingKind kind, bool skip_hurtin
 
 const SeenThing* Pilot::NearestNamed(const Sight& s, const std::string& name, Deed deed) const {
     for (const SeenThing& t : s.things) {
-        if (t.name == name && Fits(deed, t.kind))
+        if (t.name == name && Fits(deed, t.kind) && !GivenUp(t))
             return &t;
     }
     return nullptr;
@@ -246,6 +266,7 @@ const SeenThing* Pilot::NearestNamed(const Sight& s, const std::string& name, De
 
 void Pilot::Approach(const Sight& s, Hands& hands, const SeenThing& thing, bool button_up,
                      float game_time, float speed) {
+    Pursue(thing);
     if (game_time < retreat_until_) {
         SteerAway(s, hands, retreat_from_);
         doing_ += " (backing off to come again)";
@@ -666,8 +687,9 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
         const bool close = target->distance < 6.0f;
         if (target->kind == ThingKind::Creature) {
             // Fought; one to eat is fought until it floats up, then eaten.
+            Pursue(*target);
             Steer(s, hands, target->position, false, close ? 0.3f : 1.0f);
-            if (!PressIf(s.bite_ready && target->distance < 7.0f, kBite, hands, real_time) &&
+            if (!PressIf(s.bite_ready && target->distance < 5.5f, kBite, hands, real_time) &&
                 target->distance > 8.0f && target->distance < 25.0f && s.energy > 0.4f) {
                 // Catches up with one that flees.
                 PressIf(s.dash_ready, kDash, hands, real_time);

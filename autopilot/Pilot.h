@@ -85,7 +85,14 @@ private:
     // sideways and up for a moment.
     bool Unstick(const Sight& s, Hands& hands, float game_time);
 
+    // Going after one thing too long: left alone for a while.
+    bool GivenUp(const SeenThing& t) const;
+    void Pursue(const SeenThing& t);
+
     std::string doing_;
+    const engine::GameObject* pursued_ = nullptr;
+    float pursued_since_ = 0.0f;
+    std::map<const engine::GameObject*, float> given_up_;  // until when
     float close_since_ = -1.0f;
     float retreat_until_ = -1.0f;
     engine::Vector3 retreat_from_;
