@@ -18,6 +18,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "game/DevTestPanel.h"
 #include "items/InventoryController.h"
 #include "player/PlayerController.h"
 #include "quests/DialogController.h"
@@ -221,8 +222,13 @@ void MainConroller::InitSideQuests() {
     side->OnComplete.Subscribe(this, &MainConroller::SideQuestCompleted);
 }
 
-// The developer settings panel is a developer aid; nothing to switch on in this build.
-void MainConroller::ActivateDeveloperSettings() {}
+// The developer test panel, switched off in the scene, comes on in development builds.
+void MainConroller::ActivateDeveloperSettings() {
+    if (!engine::DevBuild::IsDevelopment())
+        return;
+    if (auto* panel = gameObject()->GetComponent<DevTestPanel>())
+        panel->SetEnabled(true);
+}
 
 void MainConroller::InitHerd() {
     if (AllyController* herd = ally_controller.get())

@@ -50,3 +50,7 @@ shot story-zone 600 --no-ads
 shot story-final 110 --no-ads
 # settings: the settings screen from the menu, the radar's shapes switched on.
 shot settings 12 --scene menu
+# level-up: 150 gold from the developer panel's own call at level 1. lose-screen: a scripted
+# death, the paid and the free (video) resurrection side by side.
+shot level-up 40 --no-ads
+shot lose-screen 40 --no-ads
