@@ -51,7 +51,7 @@ MISSIONS = {
              "Take three sprigs of coral for the Reef Keeper."),
     ]),
     6: ("Storm Rubble", GARDENS + "Gardens Start", 60, [
-        step("Eat", [("rubble", 4)], GARDENS + "Gardens", "Push the rubble off the coral",
+        step("Eat", [("rubble", 4)], GARDENS + "Gardens", "Knock the rubble off the coral",
              "Reef Keeper: the storm dropped rocks on my gardens!\\nSwim into them to tip them "
              "off the polyps.", radius=45, start=True, on=["World/Coral Gardens/Quest/Rubble"]),
         step("TalkTo", [("keeper_gardens", 1)], None, "Tell the Reef Keeper",
@@ -75,7 +75,7 @@ MISSIONS = {
              "Dash: the rays are getting bossy. Show them who's bigger."),
     ]),
     9: ("Driftwood", SHALLOWS + "Shallows Start", 80, [
-        step("Destroy", [("driftwood", 4)], SHALLOWS + "Dash's Rock", "Knock away four logs",
+        step("Destroy", [("driftwood", 4)], SHALLOWS + "Dash's Rock", "Knock away four driftwood logs",
              "Old Turtle: driftwood from the storm floats over the shallows.\\nKnock the logs "
              "away before they fall on the reef.", radius=80,
              on=["World/Sunlit Shallows/Quest/Driftwood"]),
@@ -86,7 +86,7 @@ MISSIONS = {
         step("Reach", [], KELP + "Forest Edge", "Swim west to the Kelp Forest",
              "Old Turtle: the otters of the kelp forest hear everything.\\nGo west.", radius=25,
              on=["World/Kelp Forest/Quest/Kelp Bulbs"]),
-        step("TalkTo", [("pip_hello", 1)], KELP + "Otter Raft", "Find the otter on the raft",
+        step("TalkTo", [("pip_hello", 1)], KELP + "Otter Raft", "Talk to Pip on the raft",
              "Someone is floating on the kelp raft in the middle of the forest.", radius=10),
         step("Get", [("Kelp Bulb", 3)], None, "Take three kelp bulbs",
              "Pip needs kelp bulbs for the raft."),
@@ -107,7 +107,7 @@ MISSIONS = {
         step("TalkTo", [("pip_eels", 1)], None, "Tell Pip", "Swim back to Pip's raft."),
     ]),
     13: ("Urchin Supper", KELP + "Forest Start", 120, [
-        step("Eat", [("urchin", 5)], KELP + "Clearing", "Eat five urchins in the clearing",
+        step("Eat", [("urchin", 5)], KELP + "Clearing", "Eat five purple urchins in the clearing",
              "Pip: the purple urchins are eating the kelp!\\nEat them, all five, in the "
              "clearing.", radius=20, on=["World/Kelp Forest/Quest/Urchins"]),
     ]),
@@ -118,7 +118,7 @@ MISSIONS = {
              "Far to the south a ship lies on its side. A light moves in its hold.", radius=30),
     ]),
     15: ("Barnacles", WRECK + "Wreck Start", 150, [
-        step("Destroy", [("barnacle", 3)], WRECK + "Hold", "Knock the crust off the hatch",
+        step("Destroy", [("barnacle", 3)], WRECK + "Hold", "Knock the barnacle crust off the hatch",
              "Lanterna: my hold is sealed with barnacles, my dear.\\nKnock them off the hatch.",
              radius=20, start=True, on=["World/The Wreck/Quest/Barnacles"],
              off_after=["World/The Wreck/Scenery/Hold Door"]),
@@ -126,25 +126,25 @@ MISSIONS = {
              "Eels have come out of the hold. Beat two by the wreck.", radius=60),
     ]),
     16: ("The Captain's Locket", WRECK + "Wreck Start", 160, [
-        step("Get", [("Captain's Locket", 1)], WRECK + "Hold", "Take the locket from the hold",
+        step("Get", [("Captain's Locket", 1)], WRECK + "Hold", "Take the captain's locket from the hold",
              "Lanterna: somewhere in the hold lies the captain's locket.", radius=12,
              on=["World/The Wreck/Quest/Locket"], off=["World/The Wreck/Scenery/Hold Door"]),
-        step("TalkTo", [("lanterna_locket", 1)], None, "Bring it to Lanterna",
+        step("TalkTo", [("lanterna_locket", 1)], None, "Talk to Lanterna about the locket",
              "Give Lanterna the locket."),
     ]),
     17: ("Old Pinch", WRECK + "Wreck Start", 170, [
         step("Reach", [], CAVES + "Caves Mouth", "Swim east to the Blackwater Caves",
              "Lanterna: Old Pinch lives in the caves to the east.", radius=25,
              off_after=["World/Blackwater Caves/Scenery/Rockfall"]),
-        step("TalkTo", [("pinch_deal", 1)], CAVES + "Grotto", "Find Old Pinch in the grotto",
+        step("TalkTo", [("pinch_deal", 1)], CAVES + "Grotto", "Talk to Old Pinch in the grotto",
              "The rockfall has shifted. Swim in and find the crab.", radius=15),
     ]),
     18: ("Glow in the Dark", CAVES + "Caves Start", 180, [
-        step("Get", [("Cave Crystal", 4)], CAVES + "Grotto", "Take four blue crystals",
+        step("Get", [("Cave Crystal", 4)], CAVES + "Grotto", "Take four blue cave crystals",
              "Old Pinch: four blue crystals, friend, and we'll talk business.", radius=25,
              on=["World/Blackwater Caves/Quest/Cave Crystals"],
              off=["World/Blackwater Caves/Scenery/Rockfall"]),
-        step("TalkTo", [("pinch_crystals", 1)], None, "Bring them to Old Pinch",
+        step("TalkTo", [("pinch_crystals", 1)], None, "Talk to Old Pinch about the crystals",
              "Swim back to Old Pinch."),
     ]),
     19: ("Stingers", CAVES + "Caves Start", 200, [
@@ -172,7 +172,7 @@ MISSIONS = {
         step("Reach", [], TRENCH + "Abyss Floor", "Dive to the floor of the trench",
              "Something old breathes at the bottom of the trench.\\nDive, and come up for air "
              "when you need it.", radius=20, start=True),
-        step("TalkTo", [("nerith_hello", 1)], TRENCH + "Nerith's Ledge", "Find who lives there",
+        step("TalkTo", [("nerith_hello", 1)], TRENCH + "Nerith's Ledge", "Talk to Nerith on her ledge",
              "A great shape waits on a ledge.", radius=12),
     ]),
     23: ("Teeth of the Abyss", TRENCH + "Rim Start", 280, [
@@ -181,10 +181,10 @@ MISSIONS = {
         step("Kill", [("orca", 1)], None, "Beat an orca", "An orca hunts in the deep. Beat it."),
     ]),
     24: ("Heartlight Shards", TRENCH + "Abyss Start", 300, [
-        step("Get", [("Vent Shard", 2)], TRENCH + "Black Vent", "Take two shards by the vents",
+        step("Get", [("Vent Shard", 2)], TRENCH + "Black Vent", "Take two vent shards",
              "Nerith: the Heartlight broke. Its pieces glow by the hot vents.", radius=60,
              on=["World/The Trench/Quest/Vent Shards"]),
-        step("TalkTo", [("nerith_shards", 1)], None, "Bring them to Nerith",
+        step("TalkTo", [("nerith_shards", 1)], None, "Talk to Nerith about the shards",
              "Take the shards to Nerith's ledge."),
     ]),
     25: ("The Glimmer Path", TRENCH + "Abyss Start", 320, [
@@ -192,21 +192,21 @@ MISSIONS = {
              "Nerith thinks the last shard fell by the black vent.\\nThe glimmer shrimp by "
              "the ledge know the deep: eat one and follow where it leads.", radius=12,
              on=["World/The Trench/Quest/Arch Shard", "World/The Trench/Quest/Glimmer Shrimp"]),
-        step("Get", [("Arch Shard", 1)], TRENCH + "Sunken Arch", "Take the last shard",
+        step("Get", [("Arch Shard", 1)], TRENCH + "Sunken Arch", "Take the arch shard",
              "The last shard lies under the sunken arch.", radius=15),
     ]),
     26: ("The Heartlight", TRENCH + "Abyss Start", 350, [
         step("TalkTo", [("nerith_heartlight", 1)], TRENCH + "Nerith's Ledge",
-             "Give Nerith the last shard", "Bring Nerith the last shard.", radius=12,
+             "Talk to Nerith about the last shard", "Bring Nerith the last shard.", radius=12,
              on_after=["World/The Trench/Scenery/Heartlight"]),
-        step("Reach", [], TRENCH + "Trench Rim", "Rise to the rim",
+        step("Reach", [], TRENCH + "Trench Rim", "Swim up to the trench rim",
              "Nerith: go up, whale. Tell them.", radius=20),
     ]),
     27: ("Landfall", COVE + "Cove Start", 360, [
         step("Reach", [], COVE + "Cove", "Swim into the island's cove",
              "Dragons circle the island north of the reef. Something watches from the cove.",
              radius=12, start=True),
-        step("TalkTo", [("skerry_hello", 1)], COVE + "Skerry's Rock", "Talk to the gull",
+        step("TalkTo", [("skerry_hello", 1)], COVE + "Skerry's Rock", "Talk to Skerry the gull",
              "A one-eyed gull sits on a rock at the waterline.", radius=8),
     ]),
     28: ("Scorched Totems", COVE + "Cove Start", 380, [
@@ -221,7 +221,7 @@ MISSIONS = {
              "they run. Mind their fire.", radius=70),
     ]),
     30: ("Fire From Above", COVE + "Cove Start", 420, [
-        step("Kill", [], COVE + "Cove", "Hold the cove while the dragons sweep",
+        step("Kill", [], COVE + "Cove", "Swim in the cove until the dragons tire",
              "Skerry: they're angry now. Stay in the cove and live through it, ninety "
              "seconds.\\nDive deep when the fire falls.", radius=40,
              on=["HUD/MissionBox/Timer"]),
@@ -230,7 +230,7 @@ MISSIONS = {
         step("Get", [("Wizard's Chest", 1)], COVE + "Cove", "Take the wizards' chest",
              "Skerry: they left their chest on the west shore shallows.", radius=60,
              on=["World/Island Cove/Quest/Wizard's Chest"], off=["HUD/MissionBox/Timer"]),
-        step("TalkTo", [("skerry_chest", 1)], None, "Bring it to Skerry",
+        step("TalkTo", [("skerry_chest", 1)], None, "Talk to Skerry about the chest",
              "Give the chest to Skerry."),
     ]),
     32: ("The Roost", COVE + "Cove Start", 480, [
@@ -257,7 +257,7 @@ MISSIONS = {
              "The Great Current runs past the far north of the shallows.", radius=20),
     ]),
     36: ("Pelagic", SHALLOWS + "Gate Start", 1000, [
-        step("TalkTo", [("pod_song", 1)], SHALLOWS + "Current Gate", "Sing at the gate",
+        step("TalkTo", [("pod_song", 1)], SHALLOWS + "Current Gate", "Swim to the gate and listen",
              "Sing, and listen.", radius=20, start=True),
     ]),
 }
@@ -265,9 +265,9 @@ MISSIONS = {
 # side quest -> (title, item, giver object, reward, template or None, steps)
 SIDE_QUESTS = {
     3: ("Black Pearl", "SideQuestPearl", 150, [
-        step("DialogFollow", [("pinch_pearl_offer", 1)], None, "Hear Old Pinch's offer",
+        step("DialogFollow", [("pinch_pearl_offer", 1)], None, "Swim to Old Pinch and hear his offer",
              "Old Pinch has a job for you."),
-        step("Get", [("Black Pearl", 1)], None, "Find the black pearl",
+        step("Get", [("Black Pearl", 1)], None, "Take the black pearl",
              "Old Pinch: a black pearl fell by the cave walls. Find it, friend."),
         step("Bring", [("pinch_pearl", 1)], None, "Give Old Pinch the pearl",
              "Give the pearl to Old Pinch."),
@@ -275,7 +275,7 @@ SIDE_QUESTS = {
     4: ("The Jewel Box", "SideQuestJewelBox", 150, [
         step("TalkTo", [("lanterna_box", 1)], None, "Talk to Lanterna",
              "Lanterna has lost something."),
-        step("Get", [("Jewel Box", 1)], None, "Find the jewel box",
+        step("Get", [("Jewel Box", 1)], None, "Take the jewel box",
              "Where the wreck's shadow meets the sand."),
         step("Bring", [("lanterna_box_back", 1)], None, "Give Lanterna her box",
              "Give the box to Lanterna."),
@@ -283,7 +283,7 @@ SIDE_QUESTS = {
     5: ("Moon Jellies", "SideQuestJellyFish", 100, [
         step("Hit", [("ray", 2)], None, "Chase off two rays",
              "Dash: the rays keep chasing the moon jelly. Bite two of them."),
-        step("Get", [("Moon Jelly", 1)], None, "Catch the moon jelly",
+        step("Get", [("Moon Jelly", 1)], None, "Take the moon jelly",
              "A moon jelly glows in the shallows."),
         step("Bring", [("dash_jelly", 1)], None, "Give Dash the moon jelly",
              "Give the moon jelly to Dash."),
@@ -303,11 +303,11 @@ SIDE_QUESTS = {
              "Give the crystal to Nerith."),
     ]),
     8: ("The Old Whale's Bones", "SideQuestSkeleton", 200, [
-        step("DialogFollow", [("skerry_bones_offer", 1)], None, "Hear Skerry out",
+        step("DialogFollow", [("skerry_bones_offer", 1)], None, "Swim to Skerry and hear him out",
              "Skerry has seen something on the sea floor."),
-        step("Get", [("Whale Bone", 1)], None, "Find the old whale's bone",
+        step("Get", [("Whale Bone", 1)], None, "Take the old whale's bone",
              "Skerry: an old whale's bone lies below the cove."),
-        step("TalkTo", [("turtle_bones", 1)], None, "Bring the bone to Old Turtle",
+        step("TalkTo", [("turtle_bones", 1)], None, "Talk to Old Turtle about the bone",
              "Old Turtle will know what to do with it."),
     ]),
 }
