@@ -113,7 +113,7 @@ Picture Client::RenderOffscreen(int width, int height) {
 }
 
 engine::Result<void> Client::PlayLoop() {
-    auto bindings = InputBindings::Load();
+    auto bindings = InputBindings::LoadForPlayer();
     if (!bindings)
         return engine::Error{bindings.error()};
     InputMapper input(std::move(bindings.value()));
@@ -226,7 +226,7 @@ engine::Result<void> RunScreenshot(const ClientOptions& options) {
         return started;
     const int failures_before = engine::RoutineScheduler::Get().failures();
     // The controls card shows the keys in pictures too.
-    auto bindings = InputBindings::Load();
+    auto bindings = InputBindings::LoadForPlayer();
     std::optional<PauseControl> pause;
     if (bindings)
         pause.emplace(bindings.value());

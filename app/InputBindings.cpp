@@ -1,6 +1,11 @@
 #include "app/InputBindings.h"
 
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/SceneLoader.h"
@@ -142,6 +147,57 @@ engine::Result<InputBindings> InputBindings::Parse(const std::string& text,
                              e.message};
     }
     return b;
+}
+
+namespace {
+
+std::filesystem::path PlayerFile() {
+    return engine::DataFolder::Path() / InputBindings::kPlayerFile;
+}
+
+}  // namespace
+
+engine::Result<InputBindings> InputBindings::LoadForPlayer() {
+    const std::filesystem::path mine = PlayerFile();
+    std::error_code ec;
+    if (!std::filesystem::exists(mine, ec))
+        return Load();
+    auto text = engine::ReadTextFile(mine);
+    auto parsed = text ? Parse(text.value(), mine.string())
+                       : engine::Result<InputBindings>(engine::Error{text.error()});
+    if (parsed)
+        return parsed;
+    engine::Log::Error("{}; playing with the default keys", parsed.error());
+    return Load();
+}
+
+engine::Result<void> InputBindings::Remap(engine::Key game_key, const std::string& sdl_key_name) {
+    if (SDL_GetScancodeFromName(sdl_key_name.c_str()) == SDL_SCANCODE_UNKNOWN)
+        return engine::Error{"\"" + sdl_key_name + "\" is not a key name SDL knows"};
+    const std::filesystem::path mine = PlayerFile();
+    std::error_code ec;
+    const bool have_mine = std::filesystem::exists(mine, ec);
+    auto text = engine::ReadTextFile(have_mine ? mine : engine::Assets::Resolve(kFile));
+    if (!text)
+        return engine::Error{text.error()};
+    // Only a file that reads as bindings is changed.
+    if (auto checked = Parse(text.value(), have_mine ? mine.string() : kFile); !checked)
+        return engine::Error{checked.error()};
+    nlohmann::json j = nlohmann::json::parse(text.value());
+    const auto* named =
+        engine::EnumInfoOf<engine::Key>().FindValue(static_cast<long long>(game_key));
+    if (named == nullptr)
+        return engine::Error{"not a game key"};
+    const std::string game_name = named->first;
+    nlohmann::json& keys = j["keys"];
+    for (auto it = keys.begin(); it != keys.end();) {
+        if (it.value() == game_name)
+            it = keys.erase(it);
+        else
+            ++it;
+    }
+    keys[sdl_key_name] = game_name;
+    return engine::WriteFileAtomically(mine, j.dump(2) + "\n");
 }
 
 engine::Result<InputBindings> InputBindings::Load() {

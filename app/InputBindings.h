@@ -49,6 +49,17 @@ struct InputBindings {
     static engine::Result<InputBindings> Parse(const std::string& text, const std::string& file);
     // The bindings file under the assets folder.
     static engine::Result<InputBindings> Load();
+
+    // The player's own bindings, "bindings.json" in the data folder (written by Remap), when
+    // there is one; the assets' otherwise. A player's file that does not read gives the assets'
+    // bindings and an error in the log naming the file and what is wrong (the file is left as
+    // it is).
+    static constexpr const char* kPlayerFile = "bindings.json";
+    static engine::Result<InputBindings> LoadForPlayer();
+    // Moves `game_key` to the SDL key `sdl_key_name` in the player's file (made from the assets'
+    // one the first time): every key that gave `game_key` before is unbound, the new key gives
+    // it. Fails, writing nothing, on an unknown key name or an unreadable file.
+    static engine::Result<void> Remap(engine::Key game_key, const std::string& sdl_key_name);
 };
 
 }  // namespace pelagic_app

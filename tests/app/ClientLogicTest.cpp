@@ -11,6 +11,9 @@
 #include "app/ProceduralMesh.h"
 #include "app/TerrainMesh.h"
 #include "engine/physics/HeightfieldCollider.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Asset.h"
 #include "engine/time/Time.h"
 #include "tests/testkit/GameTest.h"
 
@@ -272,6 +275,54 @@ TEST(FollowCamera, StaysOffTheSurfaceOnThePlayersSide) {
         EXPECT_GE(std::abs(cam.position().y), FollowCamera::kSurfaceBand - 1e-4f) << "frame " << i;
     }
     EXPECT_LT(cam.position().y, 0.0f);
+}
+
+}  // namespace
+}  // namespace pelagic_app
+
+namespace pelagic_app {
+namespace {
+
+// The player's own keys live in the data folder: a fresh folder per test (the shared fixture).
+class PlayerBindingsTest : public engine::testing::GameTest {};
+
+TEST_F(PlayerBindingsTest, ARemappedKeySurvivesARestartAndLeavesTheAssetsAlone) {
+    const std::string assets_before =
+        engine::ReadTextFile(engine::Assets::Resolve(InputBindings::kFile)).value();
+    ASSERT_TRUE(InputBindings::Remap(engine::Key::Space, "J").ok());
+    // The next run reads the player's file.
+    auto b = InputBindings::LoadForPlayer();
+    ASSERT_TRUE(b.ok()) << b.error();
+    EXPECT_EQ(b->KeyFor(SDL_SCANCODE_J), engine::Key::Space) << "J jumps now";
+    EXPECT_EQ(b->KeyFor(SDL_SCANCODE_SPACE), engine::Key::None) << "Space no longer does";
+    EXPECT_EQ(b->KeyFor(SDL_SCANCODE_W), engine::Key::W) << "the other keys stay";
+    // A second remap of another key keeps the first.
+    ASSERT_TRUE(InputBindings::Remap(engine::Key::LeftShift, "K").ok());
+    b = InputBindings::LoadForPlayer();
+    ASSERT_TRUE(b.ok());
+    EXPECT_EQ(b->KeyFor(SDL_SCANCODE_J), engine::Key::Space);
+    EXPECT_EQ(b->KeyFor(SDL_SCANCODE_K), engine::Key::LeftShift);
+    EXPECT_EQ(engine::ReadTextFile(engine::Assets::Resolve(InputBindings::kFile)).value(),
+              assets_before)
+        << "the game's own file is never written";
+    EXPECT_FALSE(InputBindings::Remap(engine::Key::Space, "NoSuchKey").ok());
+}
+
+TEST_F(PlayerBindingsTest, ADamagedFileOfThePlayersFallsBackToTheDefaultsWithAMessage) {
+    const auto file = dataDir() / InputBindings::kPlayerFile;
+    for (const char* damaged : {"{\"keys\": {\"J\": ", "{\"keys\": {\"NoSuchKey\": \"Space\"}}"}) {
+        SCOPED_TRACE(damaged);
+        ASSERT_TRUE(engine::WriteFileAtomically(file, damaged).ok());
+        engine::Log::ClearLines();
+        auto b = InputBindings::LoadForPlayer();
+        ASSERT_TRUE(b.ok()) << b.error();
+        EXPECT_EQ(b->KeyFor(SDL_SCANCODE_SPACE), engine::Key::Space) << "the defaults";
+        EXPECT_TRUE(LogContains(file.string())) << "the message names the file";
+        EXPECT_TRUE(LogContains("default keys"));
+        EXPECT_FALSE(InputBindings::Remap(engine::Key::Space, "J").ok())
+            << "a damaged file is not written over";
+        EXPECT_EQ(engine::ReadTextFile(file).value(), damaged);
+    }
 }
 
 }  // namespace
