@@ -178,7 +178,8 @@ MISSIONS = {
     23: ("Teeth of the Abyss", TRENCH + "Rim Start", 280, [
         step("Kill", [("shark", 3)], TRENCH + "Abyss Floor", "Beat three sharks in the trench",
              "Nerith: the deep has teeth. Show them yours.", radius=150),
-        step("Kill", [("orca", 1)], None, "Beat an orca", "An orca hunts in the deep. Beat it."),
+        step("Kill", [("orca", 1)], TRENCH + "Abyss Floor", "Beat an orca in the trench",
+             "An orca hunts in the deep. Beat it.", radius=150),
     ]),
     24: ("Heartlight Shards", TRENCH + "Abyss Start", 300, [
         step("Get", [("Vent Shard", 2)], TRENCH + "Black Vent", "Take two vent shards",
