@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build bootstrap asan-test bench bench-table check-content format clean kill-test autopilot
+.PHONY: play test build bootstrap asan-test bench bench-table check-content format clean kill-test autopilot fuzz clang
 
 play: build
 	./$(BUILD_DIR)/app/pelagic $(ARGS)
@@ -25,6 +25,15 @@ asan-test:
 # The game killed at random points while it saves, many times over (a few rounds run in `test`).
 kill-test: build
 	PELAGIC_KILL_ROUNDS=300 ./$(BUILD_DIR)/tests/core/test_core --gtest_filter='SaveCrashTest.*'
+
+# The whole game built with clang, and the libFuzzer targets with it.
+clang: bootstrap
+	cmake --preset clang > /dev/null
+	cmake --build --preset clang -j $(JOBS)
+
+# Each fuzz target a minute (FUZZ_SECONDS to change it); not part of `test`.
+fuzz: clang
+	tools/run-fuzzers.sh
 
 bench: build
 	tools/run-benchmarks.sh $(BUILD_DIR)
