@@ -126,7 +126,7 @@ constexpr Verb kVerbs[] = {
     {"bite", Deed::Fight},      {"beat", Deed::Fight},   {"kill", Deed::Fight},
     {"drive", Deed::Fight},     {"fight", Deed::Fight},  {"defeat", Deed::Fight},
     {"hunt", Deed::Fight},      {"chase", Deed::Fight},  {"scare", Deed::Fight},
-    {"eat", Deed::Eat},         {"push", Deed::Eat},     {"tip", Deed::Eat},
+    {"eat", Deed::Eat},         {"push", Deed::Knock},   {"tip", Deed::Knock},
     {"drink", Deed::Eat},       {"swallow", Deed::Eat},  {"take", Deed::Take},
     {"collect", Deed::Take},    {"pick", Deed::Take},    {"gather", Deed::Take},
     {"grab", Deed::Take},       {"fetch", Deed::Take},   {"knock", Deed::Knock},
@@ -525,8 +525,10 @@ bool Pilot::Fits(Deed deed, ThingKind kind) {
         case Deed::Fight:
             return kind == ThingKind::Creature || kind == ThingKind::Corpse;
         case Deed::Eat:
+            // A crate broken open counts as its food eaten.
             return kind == ThingKind::Food || kind == ThingKind::Drink ||
-                   kind == ThingKind::Corpse || kind == ThingKind::Creature;
+                   kind == ThingKind::Corpse || kind == ThingKind::Creature ||
+                   kind == ThingKind::Knockable;
         case Deed::Take:
             return kind == ThingKind::Item || kind == ThingKind::Coin;
         case Deed::Knock:

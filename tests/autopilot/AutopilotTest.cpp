@@ -59,7 +59,8 @@ TEST(AutopilotReading, AMissionLineReadsAsADeedAndTheThingItNames) {
                                             "Fish",
                                             "Grumpy Grouper",
                                             "Nettie",
-                                            "Coral Necklace"};
+                                            "Coral Necklace",
+                                            "Rubble"};
     const LineCase cases[] = {
         {"Tell Old Turtle you slept", Deed::Talk, "Old Turtle"},  // the longer name wins
         {"Beat two squid on the flats", Deed::Fight, "Squid"},
@@ -74,7 +75,7 @@ TEST(AutopilotReading, AMissionLineReadsAsADeedAndTheThingItNames) {
         {"Knock away four logs", Deed::Knock, ""},
         {"Listen to the Drifter", Deed::Talk, ""},
         {"Swim north to the Squid Flats", Deed::Go, "Squid"},
-        {"Push the rubble off the coral", Deed::Eat, ""},
+        {"Push the rubble off the coral", Deed::Knock, "Rubble"},
         {"Break open the storm crate", Deed::Knock, "Breakable Crate"},  // its last word
         {"Knock over the old vase", Deed::Knock, "Old Vase"},
         {"Take a pearl from the pearl bed", Deed::Take, "Pearl"},
