@@ -54,3 +54,29 @@ shot settings 12 --scene menu
 # death, the paid and the free (video) resurrection side by side.
 shot level-up 40 --no-ads
 shot lose-screen 40 --no-ads
+# quest-*: the quest lines. quest-mission-box: mission 1's talk done (its count stays on the
+# progress line) and mission 2 begun, the arrow pointing to the Surface Light. quest-offer:
+# Nettie's side quest offered in the choice window. quest-completed and quest-level-up: mission
+# 1 played to its end (the old vase knocked); the second over a saved game 5 experience short of
+# level 2, so the knock's score brings the level-up panel.
+store() {  # name key=value...: a saved game in the picture's data folder
+    name=$1; shift
+    python3 - "$data/$name" "$@" <<'PY'
+import os, sqlite3, sys
+os.makedirs(sys.argv[1], exist_ok=True)
+db = sqlite3.connect(os.path.join(sys.argv[1], "progress.sqlite"))
+db.execute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")
+for pair in sys.argv[2:]:
+    key, value = pair.split("=")
+    db.execute("INSERT OR REPLACE INTO kv(key, value) VALUES(?, ?)", (key, int(value)))
+db.commit()
+PY
+}
+saved="GoldCurrent=200 PlayerLevel=1 MissionLevel=1 HigestLevel=1 TutorialCompleted=1"
+saved="$saved HealthLevel=1 EnergyLevel=1 HungerLevel=1 WaterLevel=1"
+shot quest-mission-box 60
+script=quest-side shot quest-offer 40
+store quest-completed $saved GoldTotal=0
+script=quest-mission-1 shot quest-completed 60
+store quest-level-up $saved GoldTotal=95
+script=quest-mission-1 shot quest-level-up 60
