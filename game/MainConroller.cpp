@@ -319,7 +319,7 @@ void MainConroller::MainQuestCompleted() {
     StaticData::AddGold(r);
     ShowGold();
     StaticData::Save();
-    Announce(QuestCompleted);
+    AnnounceQuestCompleted();
 }
 
 // The message floats 3 along the world's forward axis and 3 up from the whale (its place in the
@@ -337,6 +337,29 @@ void MainConroller::SideQuestCompleted() {
     StaticData::AddGold(r);
     ShowGold();
     StaticData::Save();
+    AnnounceQuestCompleted();
+}
+
+// A quest is often completed by the end of a conversation, while dialog mode still holds the
+// world. An ad shown then would find the game paused and give that back when it closes, after
+// the dialog has already let the world go: the game would stay frozen with nothing on screen. The
+// completion's ad waits for dialog mode to end.
+void MainConroller::AnnounceQuestCompleted() {
+    const DialogController* dialogs = dialog_controller.get();
+    if (dialogs == nullptr || !dialogs->PlayerInDialog()) {
+        Announce(QuestCompleted);
+        return;
+    }
+    PEL_START_ROUTINE(cr_AnnounceAfterDialog);
+}
+
+engine::Routine MainConroller::cr_AnnounceAfterDialog() {
+    while (true) {
+        co_await engine::NextFrame{};
+        const DialogController* dialogs = dialog_controller.get();
+        if (dialogs == nullptr || !dialogs->PlayerInDialog())
+            break;
+    }
     Announce(QuestCompleted);
 }
 

@@ -126,6 +126,9 @@ private:
     void PayOut(int32_t amount);
     // On the prologue mission, an ad break every 240 s of play.
     engine::Routine TimeAds();
+    // The completion's ad, once no conversation holds the world.
+    void AnnounceQuestCompleted();
+    engine::Routine cr_AnnounceAfterDialog();
 };
 
 }  // namespace pelagic

@@ -210,4 +210,35 @@ TEST_F(SideQuestGame, TheNecklaceQuestPlaysThroughAndPays) {
     EXPECT_EQ(side->transform()->position().magnitude(), 0.0f);
 }
 
+// Nettie's quest ends inside her answer to the net, while the conversation holds the world. The
+// completion's ad comes once the conversation is over, so closing it lets the game go on (it
+// used to give back the paused world it found, and the game stayed frozen).
+TEST_F(SideQuestGame, AQuestEndedInAConversationLeavesTheGameRunningAfterItsAd) {
+    Ads().ReportInitialized();
+    Step(1, kDt);
+    ASSERT_NO_FATAL_FAILURE(Enter(kNettie));
+    ASSERT_TRUE(engine::testing::Tap("Talk/ChoiceWindow/Ok", kDt));
+    ReachPoint({-10, -9, -44});
+    ASSERT_TRUE(Press("TakeButton"));
+    Leave();
+    Reach(kNettie);
+    ASSERT_TRUE(Shown("GiveButton"));
+    ASSERT_TRUE(Press("GiveButton"));
+    const int ads = Ads().Count("ShowInterstitial");
+    for (int i = 0; i < 10 && DialogOpen(); ++i) {
+        EXPECT_EQ(Ads().Count("ShowInterstitial"), ads) << "no ad over the conversation";
+        ASSERT_TRUE(engine::testing::Tap("Talk/DialogWindow/Next", kDt));
+    }
+    ASSERT_EQ(side->Current_task(), nullptr) << "the delivery ended the quest";
+    Step(2, kDt);
+    ASSERT_EQ(Ads().Count("ShowInterstitial"), ads + 1);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f) << "the ad holds the game";
+    Ads().ReportInterstitialHidden(Ads().calls.back().ad_unit_id);
+    Step(2, kDt);
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    const float t = engine::Time::time;
+    Step(10, kDt);
+    EXPECT_GT(engine::Time::time, t) << "the game goes on";
+}
+
 }  // namespace
