@@ -3,9 +3,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -88,7 +90,31 @@ Result<void> UrlOpener::OpenURL(std::string_view url) {
         launcher = state.launcher;
     }
     std::string text(url);
-    return launcher ? launcher(text) : SpawnSystemOpener(text);
+    if (launcher)
+        return launcher(text);
+    static SpawnBudget budget;
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    bool allowed = false;
+    {
+        std::lock_guard lock(State().mutex);
+        allowed = budget.Take(now);
+    }
+    if (!allowed)
+        return Error{fmt::format("not opened, links are opened at most every {} s: {}",
+                                 SpawnBudget::kSecondsPerSpawn, text)};
+    return SpawnSystemOpener(text);
+}
+
+bool UrlOpener::SpawnBudget::Take(double now) {
+    if (started_)
+        tokens_ = std::min(kBurst, tokens_ + (now - last_) / kSecondsPerSpawn);
+    started_ = true;
+    last_ = now;
+    if (tokens_ < 1.0)
+        return false;
+    tokens_ -= 1.0;
+    return true;
 }
 
 void UrlOpener::SetLauncher(Launcher launcher) {

@@ -23,6 +23,21 @@ public:
 
     // The check OpenURL applies; an error says what is wrong.
     static Result<void> Validate(std::string_view url);
+
+    // How often the system handler may be started: a burst of kBurst, then one every
+    // kSecondsPerSpawn (a button pressed in a loop, or a script, must not spawn a process a call).
+    class SpawnBudget {
+    public:
+        static constexpr double kBurst = 3;
+        static constexpr double kSecondsPerSpawn = 2;
+        // Takes one start at `now` (seconds on a steady clock); false when none is left.
+        bool Take(double now);
+
+    private:
+        double tokens_ = kBurst;
+        double last_ = 0;
+        bool started_ = false;
+    };
 };
 
 }  // namespace engine

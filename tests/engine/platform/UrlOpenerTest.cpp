@@ -77,4 +77,21 @@ TEST_F(UrlOpenerTest, SystemOpenerMissingFromThePathIsAnError) {
 }
 
 }  // namespace
+// Issue 19, fault 13: the system handler is not started once per call without end: a burst of
+// three, then one every two seconds.
+TEST(UrlSpawnBudgetTest, TheSystemHandlerStartsAtMostAtTheBudgetsPace) {
+    UrlOpener::SpawnBudget budget;
+    struct Step {
+        double at;
+        bool allowed;
+    };
+    const Step steps[] = {{100.0, true},  {100.1, true}, {100.2, true},  {100.3, false},
+                          {101.0, false}, {102.3, true}, {102.4, false}, {110.0, true},
+                          {110.0, true},  {110.0, true}, {110.0, false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.at);
+        EXPECT_EQ(budget.Take(step.at), step.allowed);
+    }
+}
+
 }  // namespace engine
