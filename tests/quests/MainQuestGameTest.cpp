@@ -194,6 +194,21 @@ TEST_F(MainQuestGame, CompletingAMissionPaysItsRewardAndBeginsTheNext) {
     }
 }
 
+// The side line is cleared with a mission, but not while a side quest runs: it still tells the
+// player what that quest asks.
+TEST_F(MainQuestGame, AMissionsEndKeepsTheLineOfARunningSideQuest) {
+    ASSERT_NO_FATAL_FAILURE(StartOnMission(1));
+    Leave();
+    Place(Find("Quests/Side Quests/Givers/Nettie")->transform()->position());
+    Step(3, kDt);
+    ASSERT_TRUE(engine::testing::Tap("Talk/ChoiceWindow/Ok", kDt));
+    ASSERT_EQ(Line("SideTask"), "Find Nettie's net");
+    Begin({{MakeStep(TaskAction::Kill, {{"turtle", 1}})}});
+    ASSERT_NO_FATAL_FAILURE(Kill("turtle"));
+    ASSERT_EQ(StaticData::MissionLevel, 2);
+    EXPECT_EQ(Line("SideTask"), "Find Nettie's net");
+}
+
 TEST_F(MainQuestGame, TheHighestMissionRisesWithTheCurrentOneUpTo100) {
     struct Case {
         int32_t mission, highest, after;
