@@ -691,7 +691,7 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
             // Fought; one to eat is fought until it floats up, then eaten.
             Pursue(*target);
             Steer(s, hands, target->position, false, close ? 0.3f : 1.0f);
-            if (!PressIf(s.bite_ready && target->distance < 5.5f, kBite, hands, real_time) &&
+            if (!PressIf(s.bite_ready && target->distance < 7.0f, kBite, hands, real_time) &&
                 target->distance > 8.0f && target->distance < 25.0f && s.energy > 0.4f) {
                 // Catches up with one that flees.
                 PressIf(s.dash_ready, kDash, hands, real_time);
