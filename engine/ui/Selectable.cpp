@@ -13,12 +13,15 @@ void Selectable::Reflect(TypeBuilder<Selectable>& r) {
     PEL_FIELD(r, normalColor);
     PEL_FIELD(r, pressedColor);
     PEL_FIELD(r, disabledColor);
+    PEL_FIELD(r, focusedColor);
 }
 
 Color Selectable::currentTint() const {
     if (!IsInteractable())
         return disabledColor;
-    return isPressed() ? pressedColor : normalColor;
+    if (isPressed())
+        return pressedColor;
+    return focused ? focusedColor : normalColor;
 }
 
 void Selectable::OnPointerDown(const PointerEventData&) {

@@ -19,6 +19,8 @@ public:
     Color normalColor = Color::white;
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Color focusedColor{1.0f, 0.92f, 0.55f, 1.0f};  // while keyboard or controller focus is on it
+    bool focused = false;                          // run time, set by a FocusNavigator
 
     // Interactable, enabled and on an active object.
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }

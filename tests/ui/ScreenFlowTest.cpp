@@ -5,12 +5,15 @@
 #include <string>
 
 #include "core/StaticData.h"
+#include "engine/input/InputFeed.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/ScreenBlur.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -320,6 +323,50 @@ TEST_F(ScreenFlowTest, SettingsAreStoredAtOnceHeldToTheirRangeAndKeptForTheNextR
     EXPECT_EQ(Get<engine::Text>(frame + "UiScale/Value")->text, "120 %");
     EXPECT_EQ(Get<engine::Text>(frame + "Effects/Value")->text, "90 %");
     EXPECT_EQ(Get<engine::Text>(frame + "RadarShapes/Switch/Value")->text, "On");
+}
+
+void Press(engine::Key key) {
+    engine::InputFeed::SetKey(key, true);
+    engine::FrameLoop::Step(1.0f / 60.0f, 1.0f / 60.0f);
+    engine::InputFeed::SetKey(key, false);
+    engine::FrameLoop::Step(1.0f / 60.0f, 1.0f / 60.0f);
+}
+
+TEST_F(ScreenFlowTest, TheMenuAndTheIntroWorkFromTheKeyboard) {
+    using engine::Key;
+    ASSERT_NO_FATAL_FAILURE(StoreKeys(1));
+    ASSERT_NO_FATAL_FAILURE(OpenScene("menu"));
+    auto* nav = Get<engine::FocusNavigator>("Canvas");
+    Press(Key::DownArrow);
+    EXPECT_EQ(nav->focused(), Get<engine::Button>("Canvas/NewGameButton")) << "the first press";
+    EXPECT_TRUE(nav->focused()->focused);
+    Press(Key::DownArrow);
+    Press(Key::DownArrow);
+    ASSERT_EQ(nav->focused(), Get<engine::Button>("Canvas/SettingsButton"));
+    Press(Key::Return);
+    ASSERT_TRUE(Shown("Settings/Panel"));
+    Press(Key::Escape);  // back, on the panel only
+    EXPECT_FALSE(Shown("Settings/Panel"));
+    EXPECT_EQ(SceneName(), "menu");
+    Press(Key::UpArrow);
+    Press(Key::UpArrow);
+    ASSERT_EQ(nav->focused(), Get<engine::Button>("Canvas/NewGameButton"));
+    Press(Key::Return);
+    ASSERT_TRUE(Shown("Canvas/AreYouShure"));
+    Press(Key::Escape);
+    EXPECT_FALSE(Shown("Canvas/AreYouShure")) << "back keeps the game";
+    Press(Key::Return);
+    Press(Key::LeftArrow);  // the panel's first focus: keeping the game
+    EXPECT_EQ(Get<engine::FocusNavigator>("Canvas/AreYouShure")->focused(),
+              Get<engine::Button>("Canvas/AreYouShure/Panel/NoButton"));
+    Press(Key::LeftArrow);  // and to its left the new game
+    Press(Key::Return);
+    ASSERT_EQ(SceneName(), "intro");
+    Step();
+    Press(Key::Return);  // the first slide's play
+    StepSeconds(1.0f);
+    Press(Key::Escape);  // back skips, even halfway through a change of slide
+    EXPECT_EQ(Get<engine::Text>("Canvas/TextArea/Message")->text, "\nLOADING . . .");
 }
 
 }  // namespace
