@@ -6,9 +6,13 @@
 #include <string>
 
 #include "core/StaticData.h"
+#include "creatures/SetNewTarget.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "items/Food.h"
 #include "tests/quests/QuestGameSupport.h"
 #include "ui/Timer.h"
 #include "world/DestroyIfLevelDoesntMatch.h"
@@ -146,6 +150,33 @@ TEST_F(MissionFlowGame, ThePointerArrowShowsTheWayToTheZone) {
     StepSeconds(1.2f, kDt);
     EXPECT_EQ(quest->currentID, 1);
     EXPECT_FALSE(arrow->activeSelf());
+}
+
+// A food that redirects the quest: eaten, the zone moves to its target and becomes the step's
+// point; never eaten, nothing moves.
+TEST_F(MissionFlowGame, EatingARedirectingFoodMovesTheZone) {
+    ASSERT_NO_FATAL_FAILURE(StartOnMission(2));
+    const engine::Vector3 zone = quest->transform()->position();
+    engine::GameObject* shrimp = engine::Scene::Get().CreateGameObject("Glimmer Shrimp");
+    shrimp->layer = engine::Layers::NameToLayer("Interactable");
+    shrimp->transform()->SetPosition({-200, -5, -246});  // nothing else in reach there
+    shrimp->AddComponent<engine::SphereCollider>()->radius = 0.6f;
+    auto* food = shrimp->AddComponent<pelagic::Food>();
+    food->obj_interractable_type = pelagic::InterractableType::Food;
+    food->type_of_food = pelagic::FoodType::FoodSingle;
+    auto* redirect = shrimp->AddComponent<pelagic::SetNewTarget>();
+    redirect->newTarget = Find("World/Home Reef/Markers/Nursery Lagoon");
+    Step(3, kDt);
+    EXPECT_EQ(quest->transform()->position(), zone) << "not eaten: the zone stays";
+
+    ReachPoint(shrimp->transform()->position());
+    ASSERT_TRUE(Shown("EatButton"));
+    ASSERT_TRUE(Press("EatButton"));
+    const engine::Vector3 lagoon =
+        Find("World/Home Reef/Markers/Nursery Lagoon")->transform()->position();
+    EXPECT_EQ(quest->transform()->position(), lagoon);
+    EXPECT_EQ(quest->Current_task()->point.get(), quest->gameObject());
+    EXPECT_EQ(quest->Current_task()->action_req, TaskAction::Reach) << "the same step";
 }
 
 }  // namespace
