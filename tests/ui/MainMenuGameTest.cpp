@@ -167,6 +167,23 @@ TEST_F(RadarGameTest, DrawsCreaturesCloserThanAboutSeventyUnitsCountingDepth) {
     EXPECT_EQ(Dot(3)->color.a, 0.0f) << "far away";
 }
 
+TEST_F(RadarGameTest, ACreatureInBothListsGetsTwoDotsAndDotsBeyondTheCreaturesStayHidden) {
+    for (size_t i = 0; i < radar_->npces.size(); ++i)
+        Place(i, {500, 0, 500});
+    NPCBehaviour* both = Creature(0);
+    Place(0, {5, 0, 5});
+    radar_->questNPCes.emplace_back(both);  // as if it had been in the scene at load
+    Step();
+    size_t lit = 0;
+    for (size_t i = 0; i < radar_->botColor.size(); ++i)
+        lit += Dot(i)->color.a > 0.0f ? 1 : 0;
+    EXPECT_EQ(lit, 2u);
+    EXPECT_EQ(radar_->npces.back().get(), both);
+    EXPECT_EQ(Dot(radar_->npces.size() - 1)->color.a, 1.0f);
+    for (size_t i = radar_->npces.size(); i < radar_->botColor.size(); ++i)
+        EXPECT_EQ(Dot(i)->color.a, 0.0f) << "dot " << i;
+}
+
 TEST_F(RadarGameTest, ColoursByHarmFirstThenAggressionWithShapesForTheColourBlind) {
     struct Case {
         int32_t damage;
