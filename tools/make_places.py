@@ -365,6 +365,7 @@ def the_wreck():
            [("hunger", 4)])
     p.voice("Lanterna's Whisper", -40, -12, -300, 14, {
         "type": "DialogTrigger", "triggerWithFadeIn": True, "characterName": "Lanterna",
+        "avatar": "sprites/portraits/lanterna.png",
         "dialogs": [{"type": "Quest", "key": "lanterna_hello", "dialogText": [
             {"npcSpeech": True, "speech": "Who swims so loud above my hold? A whale, I see, and young, and bold."},
             {"npcSpeech": False, "speech": "Who's there? Are you the ghost of the ship?"},

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the dialog window's portraits into assets/sprites/portraits/ (128x128, round badges).
 
-One per character the whale talks to (Old Turtle, Reef Keeper, Drifter and the five whales of
-the herd: Azure, Coral, Kelp, Pearl, Storm) and the whale's own. The files are named after the
+One per character the whale talks to (Old Turtle, Reef Keeper, Drifter, the five whales of
+the herd: Azure, Coral, Kelp, Pearl, Storm, and the campaign's Dash, Pip, Lanterna, Old Pinch,
+Nerith and Skerry) and the whale's own. The files are named after the
 characters in lower case with underscores. Run from anywhere; the output is the same bytes
 every time.
 """
@@ -156,6 +157,146 @@ def player_whale(c):
     frame(c, (1.0, 0.9, 0.45))
 
 
+def dash(c):
+    """A young dolphin in profile, grinning, with a streak of speed behind him."""
+    badge(c, (0.55, 0.9, 0.95), (0.2, 0.6, 0.7))
+    for y, x0 in ((44, 2), (60, 8), (98, 4)):  # speed lines
+        c.line(x0, y, x0 + 26, y, 2.2, (1, 1, 1, 0.6))
+    body = (0.55, 0.65, 0.78)
+    pale = (0.9, 0.92, 0.95)
+    c.polygon([(40, 54), (50, 24), (56, 28), (70, 52)], shade(body, 0.85))  # a swept dorsal fin
+    c.ellipse(52, 76, 46, 24, body)
+    c.circle(84, 70, 20, body)  # the round melon of his forehead
+    c.ellipse(106, 84, 16, 6.5, body)  # the beak
+    c.ellipse(62, 90, 38, 9, pale)
+    c.ellipse(104, 88, 14, 3, pale)
+    c.polyline([(82, 84), (96, 88), (120, 84)], 2.2, shade(body, 0.45))  # a cocky grin
+    c.polygon([(40, 92), (64, 96), (30, 116)], shade(body, 0.8))  # a flipper
+    eye(c, 88, 70, 4.5)
+    c.polyline([(80, 60), (88, 57), (96, 60)], 2.4, shade(body, 0.45))  # one brow up
+    c.ellipse(66, 52, 4.5, 1.8, shade(body, 0.5))  # the blowhole
+    frame(c, (0.95, 0.95, 1.0))
+
+
+def pip(c):
+    """A sea otter face on, paws up, lying on the kelp raft and worrying."""
+    badge(c, (0.6, 0.85, 0.7), (0.15, 0.4, 0.35))
+    kelp = (0.3, 0.55, 0.2)
+    c.ellipse(64, 120, 70, 18, kelp)  # the raft
+    for x in (24, 50, 80, 104):
+        c.ellipse(x, 112, 8, 5, shade(kelp, 1.3))  # its bulbs
+    fur = (0.5, 0.36, 0.24)
+    cream = (0.9, 0.8, 0.62)
+    c.ellipse(64, 104, 34, 22, fur)  # shoulders
+    c.circle(36, 38, 9, fur)  # ears
+    c.circle(92, 38, 9, fur)
+    c.circle(36, 38, 4.5, shade(fur, 0.6))
+    c.circle(92, 38, 4.5, shade(fur, 0.6))
+    c.ellipse(64, 64, 36, 32, fur)
+    c.ellipse(64, 76, 24, 18, cream)  # the pale muzzle and cheeks
+    eye(c, 50, 58, 5)
+    eye(c, 78, 58, 5)
+    c.line(42, 46, 54, 49, 2.4, shade(fur, 0.45))  # brows raised in the middle: worried
+    c.line(86, 46, 74, 49, 2.4, shade(fur, 0.45))
+    c.ellipse(64, 70, 6, 4, DARK)  # the nose
+    c.polyline([(58, 80), (64, 84), (70, 80)], 1.8, DARK)
+    for k in (-1, 1):  # whiskers
+        for dy in (-2, 3):
+            c.line(64 + k * 12, 76, 64 + k * 30, 72 + dy * 2, 1.0, (1, 1, 1, 0.9))
+    for x in (46, 82):  # paws held up under the chin
+        c.ellipse(x, 96, 9, 7, shade(fur, 0.8))
+    frame(c)
+
+
+def lanterna(c):
+    """An anglerfish in the dark, her lure glowing over a wide, toothy mouth."""
+    badge(c, (0.12, 0.1, 0.2), (0.02, 0.02, 0.06))
+    glow = (1.0, 0.95, 0.55)
+    for r, a in ((30, 0.12), (20, 0.2), (12, 0.35)):
+        c.circle(92, 28, r, glow + (a,))
+    body = (0.22, 0.2, 0.26)
+    c.polygon([(14, 70), (-2, 50), (-2, 96)], shade(body, 0.8))  # the tail
+    c.ellipse(62, 78, 48, 36, body)
+    c.polyline([(50, 44), (58, 24), (76, 16), (90, 26)], 2.2, shade(body, 1.6))  # the stalk
+    c.circle(92, 28, 6, glow)
+    c.circle(90, 26, 2.5, WHITE)
+    c.polygon([(70, 82), (118, 66), (118, 104)], (0.35, 0.1, 0.15))  # the open mouth
+    for k in range(5):  # needle teeth, top and bottom
+        x = 80 + k * 8
+        c.polygon([(x - 2.5, 72 - k * 1.2), (x + 2.5, 71 - k * 1.2), (x, 80 - k * 0.5)], WHITE)
+        c.polygon([(x - 2.5, 96 + k * 1.2), (x + 2.5, 97 + k * 1.2), (x, 88 + k * 0.5)], WHITE)
+    c.circle(68, 60, 7, (0.95, 0.85, 0.4))  # a big yellow eye, lit from above
+    c.circle(69, 61, 3.5, DARK)
+    c.circle(66, 58, 1.6, WHITE)
+    c.polyline([(58, 50), (68, 47), (78, 52)], 2, shade(body, 2.2))  # an arched, knowing brow
+    frame(c, (0.85, 0.75, 0.4))
+
+
+def old_pinch(c):
+    """A hermit crab trader peering out of his spiral shell, a coin in his claw."""
+    badge(c, (0.3, 0.32, 0.42), (0.08, 0.08, 0.14))
+    shell = (0.78, 0.7, 0.55)
+    c.circle(44, 70, 38, shell)
+    for r in (28, 18, 9):  # the spiral's whorls
+        c.ring(40 + (28 - r) * 0.3, 70 - (28 - r) * 0.2, r, 2.4, shade(shell, 0.65))
+    crab = (0.75, 0.4, 0.25)
+    c.ellipse(84, 92, 28, 20, crab)  # the body out of the shell's mouth
+    for x in (78, 94):  # eye stalks and eyes
+        c.line(x, 82, x + 2, 58, 3.5, crab)
+        eye(c, x + 2, 56, 4.5)
+    c.polyline([(70, 104), (86, 108), (100, 104)], 2, shade(crab, 0.5))  # a sly smile
+    c.ellipse(102, 74, 14, 10, shade(crab, 1.1), angle=-0.6)  # the big claw
+    c.polygon([(104, 64), (114, 52), (112, 68)], shade(crab, 1.1))
+    c.circle(106, 46, 7, (0.98, 0.8, 0.3))  # the coin
+    c.ring(106, 46, 7, 1.4, (0.7, 0.5, 0.15))
+    for k in range(3):  # legs
+        c.line(64 + k * 12, 108, 58 + k * 12, 124, 3.5, shade(crab, 0.85))
+    frame(c, (0.95, 0.75, 0.35))
+
+
+def nerith(c):
+    """The old giant squid, mantle up and great eyes level, tentacles trailing into the dark."""
+    badge(c, (0.1, 0.08, 0.22), (0.0, 0.0, 0.04))
+    c.circle(64, 118, 30, (0.55, 0.75, 1.0, 0.18))  # the Heartlight's glow from below
+    body = (0.55, 0.2, 0.25)
+    for k in range(6):  # tentacles
+        x = 34 + k * 12
+        pts = [(x + 6 * math.sin(t * 0.8 + k * 1.3), 84 + t * 7) for t in range(7)]
+        c.polyline(pts, 3.5, shade(body, 0.9))
+    c.polygon([(64, 2), (96, 58), (32, 58)], shade(body, 0.9))  # the fins and the mantle's tip
+    c.ellipse(64, 56, 30, 40, body)
+    for x, y in ((54, 34), (72, 28), (62, 48), (76, 50), (50, 60)):
+        c.circle(x, y, 2.5, shade(body, 1.4))  # pale spots
+    for x in (46, 82):  # great, calm eyes
+        c.circle(x, 80, 10, (0.95, 0.9, 0.7))
+        c.circle(x, 80, 6, DARK)
+        c.circle(x - 2.5, 77, 2, WHITE)
+        c.ellipse(x, 72, 11, 4, body)  # heavy, ancient lids
+    frame(c, (0.7, 0.6, 0.85))
+
+
+def skerry(c):
+    """A one-eyed gull in profile, a patch over the other eye, watching from his rock."""
+    badge(c, (0.75, 0.85, 0.95), (0.45, 0.6, 0.75))
+    c.ellipse(40, 124, 60, 20, (0.45, 0.42, 0.4))  # the rock
+    grey = (0.6, 0.63, 0.68)
+    white = (0.96, 0.96, 0.95)
+    c.ellipse(52, 96, 38, 26, grey, angle=0.3)  # a folded wing
+    for k in range(3):
+        c.line(24 + k * 10, 108 + k * 3, 40 + k * 10, 116 + k * 2, 2, shade(grey, 0.6))
+    c.polygon([(14, 96), (2, 112), (22, 112)], DARK)  # black wing tips
+    c.ellipse(72, 88, 26, 28, white)  # chest
+    c.circle(64, 54, 26, white)  # the head, turned to look at the whale
+    c.polygon([(84, 54), (122, 60), (84, 66)], (0.98, 0.78, 0.2))  # the beak
+    c.polygon([(88, 62), (116, 61), (88, 70)], (0.95, 0.7, 0.15))
+    c.circle(110, 63, 2.6, (0.85, 0.15, 0.1))  # the red spot
+    eye(c, 74, 48, 4)
+    c.line(66, 40, 82, 38, 2.6, shade(grey, 0.5))  # a gruff brow
+    c.line(34, 64, 66, 28, 2.4, DARK)  # the patch's strap over his blind side
+    c.ellipse(50, 48, 8, 7, DARK, angle=0.4)
+    frame(c, (0.9, 0.9, 0.85))
+
+
 PORTRAITS = [
     ("old_turtle", old_turtle),
     ("reef_keeper", reef_keeper),
@@ -165,6 +306,12 @@ PORTRAITS = [
     ("kelp", herd_whale((0.35, 0.6, 0.35), "kelp", (0.7, 0.9, 0.6), (0.15, 0.35, 0.25))),
     ("pearl", herd_whale((0.88, 0.88, 0.82), "pearl", (0.8, 0.85, 0.95), (0.35, 0.4, 0.55))),
     ("storm", herd_whale((0.3, 0.32, 0.4), "scars", (0.6, 0.62, 0.7), (0.15, 0.15, 0.25))),
+    ("dash", dash),
+    ("pip", pip),
+    ("lanterna", lanterna),
+    ("old_pinch", old_pinch),
+    ("nerith", nerith),
+    ("skerry", skerry),
     ("whale", player_whale),
 ]
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "items/InventoryController.h"
 #include "quests/DialogController.h"
+#include "quests/DialogTrigger.h"
 #include "quests/NPC.h"
 #include "tests/gamekit/GameSceneTest.h"
 #include "tests/testkit/UiTestHelpers.h"
@@ -61,7 +62,13 @@ TEST_F(GameSceneDialogsTest, CharactersTalkThroughTheSceneWindow) {
                                      {"Herd/Coral", "coral"},
                                      {"Herd/Kelp", "kelp"},
                                      {"Herd/Pearl", "pearl"},
-                                     {"Herd/Storm", "storm"}}) {
+                                     {"Herd/Storm", "storm"},
+                                     {"World/Dash", "dash"},
+                                     {"World/Pip", "pip"},
+                                     {"World/Lanterna", "lanterna"},
+                                     {"World/Old Pinch", "old_pinch"},
+                                     {"World/Nerith", "nerith"},
+                                     {"World/Skerry", "skerry"}}) {
         SCOPED_TRACE(path);
         const NPC* npc = Get<NPC>(path);
         ASSERT_NE(npc, nullptr);
@@ -69,6 +76,11 @@ TEST_F(GameSceneDialogsTest, CharactersTalkThroughTheSceneWindow) {
         ASSERT_TRUE(loaded.ok());
         EXPECT_EQ(npc->avatar.get(), loaded.value());
     }
+    // A voice out of the dark shows the face of whoever speaks.
+    const auto* whisper = Get<pelagic::DialogTrigger>("World/The Wreck/Voices/Lanterna's Whisper");
+    ASSERT_NE(whisper, nullptr);
+    EXPECT_EQ(whisper->avatar.get(),
+              engine::Sprite::Load("sprites/portraits/lanterna.png").value());
     auto* dc = Get<DialogController>("Talk");
     auto portrait = [](const char* name) {
         auto loaded = engine::Sprite::Load(std::string("sprites/portraits/") + name + ".png");
