@@ -56,6 +56,14 @@ autopilot: build
 check-content: build
 	./$(BUILD_DIR)/app/pelagic check-content
 
+# PREFIX=/some/where make install; the installed binary finds its assets beside itself.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 

@@ -11,7 +11,8 @@ namespace engine {
 
 class Assets {
 public:
-    // The assets folder: set by --assets or $PELAGIC_ASSETS_DIR, else the source tree's assets/.
+    // The assets folder: set by --assets or $PELAGIC_ASSETS_DIR, else the installed one beside
+    // the binary (../share/pelagic/assets from its folder), else the source tree's assets/.
     static const std::filesystem::path& Root();
     static void SetRoot(std::filesystem::path root);
     static std::filesystem::path Resolve(const std::string& relative) { return Root() / relative; }
