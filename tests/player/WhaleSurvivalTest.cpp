@@ -332,6 +332,47 @@ TEST_F(WhaleSurvival, ResurrectionCostsAFifthOfGoldExperienceAndStatLevels) {
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
 }
 
+// The lose screen's ways on, pressed as a player does: Restart starts the sea again and Menu
+// leads to the menu, whose Continue comes back; either way the progress of the dead whale is kept
+// (its gold, level and experience, and the mission).
+TEST_F(WhaleSurvival, TheLoseScreensRestartAndMenuKeepTheProgress) {
+    struct Way {
+        const char* name;
+        std::vector<const char*> taps;  // after the lose screen's own button
+    };
+    const Way ways[] = {{"RestartButton", {}}, {"MenuButton", {"Canvas/ContinueButton"}}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        StaticData::GoldCurrent = 3;
+        StaticData::PlayerLevel = 2;
+        StaticData::GoldTotal = 40;
+        const int32_t mission = StaticData::MissionLevel;
+        const int asked = Interstitials();
+        whale->TakeDamege(1000, nullptr);
+        ASSERT_TRUE(LoseScreenShown());
+        if (Interstitials() > asked) {
+            ads->ReportInterstitialHidden(ads->calls.back().ad_unit_id);
+            Step(1, kDt);
+        }
+        ASSERT_TRUE(Tap(std::string("Screens/LoseScreen/") + way.name, kDt));
+        Step(2, kDt);
+        for (const char* tap : way.taps) {
+            ASSERT_NE(Find(tap), nullptr) << "the next scene has no " << tap;
+            ASSERT_TRUE(Tap(tap, kDt));
+            Step(2, kDt);
+        }
+        ASSERT_NO_FATAL_FAILURE(TakeTheNewScene());
+        EXPECT_FALSE(LoseScreenShown());
+        EXPECT_EQ(engine::Time::timeScale, 1.0f);
+        EXPECT_EQ(StaticData::GoldCurrent, 3);
+        EXPECT_EQ(StaticData::PlayerLevel, 2);
+        EXPECT_EQ(StaticData::GoldTotal, 40);
+        EXPECT_EQ(StaticData::MissionLevel, mission);
+        EXPECT_EQ(engine::KeyValueStore::Default().GetInt("GoldCurrent"), 3) << "not saved";
+        EXPECT_EQ(Stat(StatType::health), stats->GetMaxValue(StatType::health));
+    }
+}
+
 TEST_F(WhaleSurvival, WithoutFiveGoldOrFiveExperienceTheResurrectionIsRefused) {
     struct Case {
         int32_t gold;
