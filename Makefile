@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build bootstrap asan-test bench bench-table check-content format clean kill-test autopilot fuzz clang
+.PHONY: play test build bootstrap asan-test bench bench-table check-content format clean kill-test autopilot fuzz clang install deb
 
 play: build
 	./$(BUILD_DIR)/app/pelagic $(ARGS)
