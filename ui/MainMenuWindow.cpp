@@ -20,6 +20,7 @@ void MainMenuWindow::Reflect(engine::TypeBuilder<MainMenuWindow>& r) {
     PEL_FIELD(r, window);
     PEL_FIELD(r, pages);
     PEL_FIELD(r, tabs);
+    PEL_FIELD(r, covered);
     PEL_METHOD(r, Open);
     PEL_METHOD(r, ShowTab);
     PEL_METHOD(r, Close);
@@ -33,6 +34,7 @@ bool MainMenuWindow::isOpen() const {
 void MainMenuWindow::Open() {
     if (engine::GameObject* w = window.get())
         w->SetActive(true);
+    ShowCovered(false);
     Sea::Pause();
     ShowTab(0);
 }
@@ -58,8 +60,16 @@ void MainMenuWindow::Close() {
     }
     if (engine::GameObject* w = window.get())
         w->SetActive(false);
+    ShowCovered(true);
     current_tab_ = -1;
     Sea::Play();
+}
+
+void MainMenuWindow::ShowCovered(bool shown) {
+    for (const auto& object : covered) {
+        if (engine::GameObject* o = object.get())
+            o->SetActive(shown);
+    }
 }
 
 }  // namespace pelagic

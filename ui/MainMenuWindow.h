@@ -21,6 +21,9 @@ public:
     std::vector<engine::Handle<engine::GameObject>> pages;
     // The tab buttons in the same order, drawn highlighted while their page shows; optional.
     std::vector<engine::Handle<engine::GameObject>> tabs;
+    // Buttons of canvases drawn above the window (the items' Shop and Bag shortcuts), hidden
+    // while it is open so the blocker is not the only thing between them and a tap; optional.
+    std::vector<engine::Handle<engine::GameObject>> covered;
 
     // The avatar button: opens the window on the statistics tab and pauses the game.
     void Open();
@@ -34,6 +37,8 @@ public:
     int32_t currentTab() const { return current_tab_; }
 
 private:
+    void ShowCovered(bool shown);
+
     int32_t current_tab_ = -1;
 };
 

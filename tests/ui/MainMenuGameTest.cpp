@@ -67,6 +67,26 @@ TEST_F(MainMenuGameTest, TheAvatarOpensTheWindowPausedAndEachTabShowsItsPage) {
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
 }
 
+TEST_F(MainMenuGameTest, TheOpenWindowKeepsTheShopAndBagShortcutsFromBeingPressed) {
+    // The items' canvas is drawn above the window, so its shortcuts would sit over the blocker.
+    const engine::Vector2 bag = engine::testing::ScreenCenter("Items/BagButton");
+    const engine::Vector2 shop = engine::testing::ScreenCenter("Items/ShopButton");
+    ASSERT_TRUE(Tap("MainMenu/AvatarButton"));
+    ASSERT_TRUE(Shown("MainMenu/Window/Frame/Statistics"));
+    for (const engine::Vector2 at : {bag, shop}) {
+        engine::testing::TapAt(at);
+        EXPECT_FALSE(Shown("Items/InventoryPanel"));
+        EXPECT_FALSE(Shown("Items/Shop"));
+        EXPECT_TRUE(Shown("MainMenu/Window/Frame/Statistics"));
+    }
+    EXPECT_FALSE(Shown("Items/BagButton"));
+    EXPECT_FALSE(Shown("Items/ShopButton"));
+    // Closed, the shortcuts are back and work again.
+    ASSERT_TRUE(Tap("MainMenu/Window/Frame/CloseButton"));
+    ASSERT_TRUE(Tap("Items/BagButton"));
+    EXPECT_TRUE(Shown("Items/InventoryPanel"));
+}
+
 TEST_F(MainMenuGameTest, StatisticsShowTheLevelTheExperienceAndTheTimePlayed) {
     StaticData::PlayerLevel = 1;
     StaticData::GoldTotal = 50;
