@@ -11,7 +11,7 @@ namespace pelagic {
 
 PEL_REGISTER_COMPONENT(Sounder)
 void Sounder::Reflect(engine::TypeBuilder<Sounder>& r) {
-    PEL_FIELD(r, SourcesCount);
+    PEL_FIELD(r, SourcesCount).AtLeast(0);
     r.Method("Play", static_cast<void (Sounder::*)(const std::string&)>(&Sounder::Play));
     PEL_METHOD(r, PlayButtonSound);
     PEL_METHOD(r, Refresh);

@@ -16,7 +16,7 @@ void TextMesh::Reflect(TypeBuilder<TextMesh>& r) {
     PEL_FIELD(r, text);
     PEL_FIELD(r, color);
     PEL_FIELD(r, characterSize);
-    PEL_FIELD(r, fontSize);
+    PEL_FIELD(r, fontSize).AtLeast(1);
     PEL_FIELD(r, anchor);
     PEL_FIELD(r, sortingOrder);
 }

@@ -8,6 +8,7 @@
 //   }
 #pragma once
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -513,6 +514,21 @@ public:
             info_.executionOrder = base.executionOrder;
         info_.allowMultiple = info_.allowMultiple || base.allowMultiple;
         info_.onePerScene = info_.onePerScene || base.onePerScene;
+        return *this;
+    }
+
+    // The last field listed must hold at least `min` (a count from 0, a size from 1): a value
+    // below is a content error naming the field, not a silent negative.
+    TypeBuilder& AtLeast(double min) {
+        PEL_ASSERT(!info_.fields.empty(), "AtLeast follows the field it limits");
+        FieldInfo& f = info_.fields.back();
+        f.load = [load = f.load, dump = f.dump, min](void* holder, const Json& j,
+                                                     LoadContext& ctx) {
+            load(holder, j, ctx);
+            const Json value = dump(holder, DumpContext{});
+            if (value.is_number() && value.get<double>() < min)
+                ctx.Fail(fmt::format("must be at least {}, found {}", min, j.dump()));
+        };
         return *this;
     }
 

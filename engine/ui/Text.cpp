@@ -7,7 +7,7 @@ PEL_REGISTER_COMPONENT(Text)
 void Text::Reflect(TypeBuilder<Text>& r) {
     r.Base<Graphic>();
     PEL_FIELD(r, text);
-    PEL_FIELD(r, fontSize);
+    PEL_FIELD(r, fontSize).AtLeast(1);
     PEL_FIELD(r, fontStyle);
     PEL_FIELD(r, alignment);
     PEL_FIELD(r, lineSpacing);
