@@ -129,7 +129,9 @@ def givers(templates_path):
             # Closer in than the giver, so the quest has begun when the whale comes to it.
             giver["children"].append({"name": "Offer", "components": [
                 {"type": "SphereCollider", "isTrigger": True, "radius": 5},
-                {"type": "SideDialogChoise", "characterName": who, "dialogs": [
+                {"type": "SideDialogChoise", "characterName": who,
+                 "avatar": "sprites/portraits/" + who.lower().replace(" ", "_") + ".png",
+                 "dialogs": [
                     {"type": "SideQuest", "key": offer,
                      "dialogText": [{"npcSpeech": True, "speech": line}]}]}]})
         out.append(giver)

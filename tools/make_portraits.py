@@ -3,7 +3,7 @@
 
 One per character the whale talks to (Old Turtle, Reef Keeper, Drifter, the five whales of
 the herd: Azure, Coral, Kelp, Pearl, Storm, and the campaign's Dash, Pip, Lanterna, Old Pinch,
-Nerith and Skerry) and the whale's own. The files are named after the
+Nerith and Skerry, and Nettie the sea cow) and the whale's own. The files are named after the
 characters in lower case with underscores. Run from anywhere; the output is the same bytes
 every time.
 """
@@ -297,6 +297,32 @@ def skerry(c):
     frame(c, (0.9, 0.9, 0.85))
 
 
+def nettie(c):
+    """An old sea cow face on: a broad whiskery muzzle, small kind eyes, a flower behind her ear."""
+    badge(c, (0.6, 0.85, 0.8), (0.2, 0.45, 0.5))
+    hide = (0.58, 0.56, 0.55)
+    c.ellipse(64, 112, 50, 26, shade(hide, 0.9))  # shoulders
+    c.ellipse(64, 62, 42, 38, hide)  # the round head
+    c.ellipse(64, 86, 30, 20, shade(hide, 1.15))  # the broad muzzle
+    for x, y in ((52, 80), (58, 86), (70, 86), (76, 80), (56, 94), (72, 94)):
+        c.circle(x, y, 1.3, shade(hide, 0.5))  # whisker pores
+    for k in (-1, 1):  # bristles
+        for dy in (-3, 3):
+            c.line(64 + k * 22, 86 + dy, 64 + k * 36, 84 + dy * 2, 1.0, (0.95, 0.95, 0.9, 0.9))
+    c.ellipse(56, 74, 3, 2, shade(hide, 0.4))  # nostrils on top of the snout
+    c.ellipse(72, 74, 3, 2, shade(hide, 0.4))
+    c.polyline([(54, 98), (64, 102), (74, 98)], 2, shade(hide, 0.45))  # a gentle smile
+    eye(c, 46, 54, 3.5)
+    eye(c, 82, 54, 3.5)
+    c.polyline([(38, 46), (46, 43), (54, 46)], 2, shade(hide, 0.5))  # soft, kind brows
+    c.polyline([(74, 46), (82, 43), (90, 46)], 2, shade(hide, 0.5))
+    for a in range(5):  # a sea flower tucked by her ear
+        t = a * 2 * math.pi / 5
+        c.circle(96 + 6 * math.cos(t), 30 + 6 * math.sin(t), 4, (1.0, 0.6, 0.7))
+    c.circle(96, 30, 3, (1.0, 0.9, 0.4))
+    frame(c)
+
+
 PORTRAITS = [
     ("old_turtle", old_turtle),
     ("reef_keeper", reef_keeper),
@@ -312,6 +338,7 @@ PORTRAITS = [
     ("old_pinch", old_pinch),
     ("nerith", nerith),
     ("skerry", skerry),
+    ("nettie", nettie),
     ("whale", player_whale),
 ]
 

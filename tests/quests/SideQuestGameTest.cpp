@@ -11,6 +11,8 @@
 #include "core/StaticData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "items/InventoryController.h"
 #include "player/PlayerStats.h"
 #include "quests/ActionAfterCompleteSubTask.h"
@@ -53,6 +55,10 @@ TEST_F(SideQuestGame, AGiverStartsItsQuestWithItsOfferAndDecliningOnTheLastStepP
     EXPECT_EQ(Line("SideTask"), "Nettie's net");
     ASSERT_TRUE(OfferShown());
     EXPECT_EQ(engine::Time::timeScale, 1.0f) << "the offer leaves the world running";
+    const auto nettie_face = engine::Sprite::Load("sprites/portraits/nettie.png");
+    ASSERT_TRUE(nettie_face.ok());
+    EXPECT_EQ(Get<engine::Image>("Talk/ChoiceWindow/Avatar")->activeSprite(), nettie_face.value())
+        << "the offer shows who is asking";
     ASSERT_TRUE(engine::testing::Tap("Talk/ChoiceWindow/Ok", kDt));
     EXPECT_EQ(side->CurrentID(), 1);
     EXPECT_EQ(Line("SideTask"), "Find Nettie's net");
