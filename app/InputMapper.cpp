@@ -1,17 +1,50 @@
 #include "app/InputMapper.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/input/InputFeed.h"
+#include "engine/platform/Log.h"
 
 namespace pelagic_app {
 
 using engine::InputFeed;
 using engine::Vector2;
 
+InputMapper::InputMapper(InputBindings bindings) : bindings_(std::move(bindings)) {
+    live = this;
+}
+
 InputMapper::~InputMapper() {
+    if (live == this)
+        live = nullptr;
     if (controller_ != nullptr)
         SDL_GameControllerClose(controller_);
+}
+
+std::string InputMapper::KeyOf(engine::Key action) const {
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+        if (bindings_.keys[code] == action)
+            return SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+    }
+    return {};
+}
+
+void InputMapper::RemapTo(SDL_Scancode code) {
+    const engine::Key action = listening_;
+    listening_ = engine::Key::None;
+    if (code == SDL_SCANCODE_ESCAPE)
+        return;  // the player changed their mind
+    const std::string name = SDL_GetScancodeName(code);
+    if (name.empty())
+        return;
+    if (auto remapped = InputBindings::Remap(action, name); !remapped) {
+        engine::Log::Error("the key could not be remapped: {}", remapped.error());
+        return;
+    }
+    auto reloaded = InputBindings::LoadForPlayer();
+    if (reloaded)
+        bindings_.keys = reloaded.value().keys;
 }
 
 template <class T>
@@ -54,6 +87,10 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, float pixel_scale,
             if (e.key.repeat)
                 return Action::None;
             const bool down = e.type == SDL_KEYDOWN;
+            if (down && listening_ != engine::Key::None) {
+                RemapTo(e.key.keysym.scancode);
+                return Action::None;
+            }
             TrackDive(e.key.keysym.scancode, bindings_.dive.upKeys, bindings_.dive.downKeys, down);
             const engine::Key key = bindings_.KeyFor(e.key.keysym.scancode);
             if (key == engine::Key::None)

@@ -2,21 +2,24 @@
 // the pointer and touches (y flipped to grow upward, in drawable pixels), keys and controller
 // buttons become game keys through the bindings, and the first controller's left stick feeds
 // the axes. It also says when the player closed the window, asked to pause or to switch full
-// screen, or pressed the context key, and which way the held dive keys push.
+// screen, or pressed the context key, and which way the held dive keys push. While it lives it is
+// the settings screen's key remapping: after Listen the next key pressed (Escape: none) is
+// remapped in the player's bindings file and played with at once.
 #pragma once
 
 #include <SDL.h>
 
 #include "app/InputBindings.h"
+#include "core/KeyRemapping.h"
 
 namespace pelagic_app {
 
-class InputMapper {
+class InputMapper final : public pelagic::KeyRemapping {
 public:
     enum class Action { None, Quit, TogglePause, ToggleFullscreen, PressContext };
 
-    explicit InputMapper(InputBindings bindings) : bindings_(std::move(bindings)) {}
-    ~InputMapper();
+    explicit InputMapper(InputBindings bindings);
+    ~InputMapper() override;
     InputMapper(const InputMapper&) = delete;
     InputMapper& operator=(const InputMapper&) = delete;
 
@@ -28,12 +31,18 @@ public:
     void ReleaseAll() { dive_up_ = dive_down_ = 0; }
     const InputBindings& bindings() const { return bindings_; }
 
+    std::string KeyOf(engine::Key action) const override;
+    void Listen(engine::Key action) override { listening_ = action; }
+    engine::Key listening() const override { return listening_; }
+
 private:
     InputBindings bindings_;
     SDL_GameController* controller_ = nullptr;
     SDL_JoystickID controller_id_ = -1;
     bool mouse_down_ = false;
     int dive_up_ = 0, dive_down_ = 0;  // dive keys and buttons held
+    engine::Key listening_ = engine::Key::None;
+    void RemapTo(SDL_Scancode code);
     // Counts a dive key or button going down or up; true when it is one.
     template <class T>
     bool TrackDive(T code, const std::vector<T>& up, const std::vector<T>& down, bool pressed);

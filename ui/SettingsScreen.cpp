@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/KeyRemapping.h"
 #include "core/PlayerSettings.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
@@ -37,6 +38,8 @@ void SettingsScreen::Reflect(engine::TypeBuilder<SettingsScreen>& r) {
     PEL_FIELD(r, uiScaleText);
     PEL_FIELD(r, houseAdsText);
     PEL_FIELD(r, radarText);
+    PEL_FIELD(r, keyActions);
+    PEL_FIELD(r, keyTexts);
     PEL_METHOD(r, Open);
     PEL_METHOD(r, Close);
     PEL_METHOD(r, MusicDown);
@@ -47,6 +50,7 @@ void SettingsScreen::Reflect(engine::TypeBuilder<SettingsScreen>& r) {
     PEL_METHOD(r, UiScaleUp);
     PEL_METHOD(r, ToggleHouseAds);
     PEL_METHOD(r, ToggleRadarShapes);
+    PEL_METHOD(r, RemapKey);
 }
 
 void SettingsScreen::Open() {
@@ -102,6 +106,35 @@ void SettingsScreen::ToggleRadarShapes() {
     Toggle(PlayerSettings::kRadarShapes, 0);
 }
 
+void SettingsScreen::RemapKey(int32_t row) {
+    KeyRemapping* keys = KeyRemapping::live;
+    if (keys == nullptr || row < 0 || row >= static_cast<int32_t>(keyActions.size()))
+        return;
+    keys->Listen(keyActions[row]);
+    RefreshKeys();
+}
+
+void SettingsScreen::Update() {
+    // The new key arrives through the client's input, between frames.
+    const KeyRemapping* keys = KeyRemapping::live;
+    const engine::Key listening = keys != nullptr ? keys->listening() : engine::Key::None;
+    if (listening != shown_listening_)
+        RefreshKeys();
+}
+
+void SettingsScreen::RefreshKeys() {
+    const KeyRemapping* keys = KeyRemapping::live;
+    shown_listening_ = keys != nullptr ? keys->listening() : engine::Key::None;
+    for (size_t i = 0; i < keyActions.size() && i < keyTexts.size(); ++i) {
+        std::string shown = "-";
+        if (keys != nullptr && keyActions[i] == shown_listening_)
+            shown = "press a key";
+        else if (keys != nullptr && !keys->KeyOf(keyActions[i]).empty())
+            shown = keys->KeyOf(keyActions[i]);
+        Show(keyTexts[i], shown);
+    }
+}
+
 void SettingsScreen::Refresh() {
     auto percent = [](std::string_view key, int32_t none) {
         return std::to_string(Store().GetInt(key, none)) + " %";
@@ -111,6 +144,7 @@ void SettingsScreen::Refresh() {
     Show(uiScaleText, percent(PlayerSettings::kUiScale, 100));
     Show(houseAdsText, Store().GetInt(PlayerSettings::kHouseAds, 1) == 1 ? "On" : "Off");
     Show(radarText, Store().GetInt(PlayerSettings::kRadarShapes, 0) == 1 ? "On" : "Off");
+    RefreshKeys();
 }
 
 }  // namespace pelagic
