@@ -16,7 +16,7 @@
 #include "quests/Dialog.h"
 
 namespace engine {
-class Collision;
+struct Collision;
 class Image;
 }  // namespace engine
 
