@@ -16,8 +16,10 @@ namespace pelagic {
 
 namespace {
 
-constexpr int32_t kVolumeStep = 10;   // percent
-constexpr int32_t kUiScaleStep = 10;  // percent
+constexpr int32_t kVolumeStep = 10;                          // percent
+constexpr int32_t kUiScaleStep = 10;                         // percent
+constexpr int32_t kCameraStep = 10;                          // percent
+constexpr int32_t kCameraLowest = 60, kCameraHighest = 150;  // as the camera holds it
 
 engine::KeyValueStore& Store() {
     return engine::KeyValueStore::Default();
@@ -36,6 +38,7 @@ void SettingsScreen::Reflect(engine::TypeBuilder<SettingsScreen>& r) {
     PEL_FIELD(r, musicText);
     PEL_FIELD(r, effectsText);
     PEL_FIELD(r, uiScaleText);
+    PEL_FIELD(r, cameraText);
     PEL_FIELD(r, houseAdsText);
     PEL_FIELD(r, radarText);
     PEL_FIELD(r, keyActions);
@@ -48,6 +51,8 @@ void SettingsScreen::Reflect(engine::TypeBuilder<SettingsScreen>& r) {
     PEL_METHOD(r, EffectsUp);
     PEL_METHOD(r, UiScaleDown);
     PEL_METHOD(r, UiScaleUp);
+    PEL_METHOD(r, CameraDown);
+    PEL_METHOD(r, CameraUp);
     PEL_METHOD(r, ToggleHouseAds);
     PEL_METHOD(r, ToggleRadarShapes);
     PEL_METHOD(r, RemapKey);
@@ -99,6 +104,12 @@ void SettingsScreen::UiScaleDown() {
 void SettingsScreen::UiScaleUp() {
     Step(PlayerSettings::kUiScale, kUiScaleStep, 80, 120, 100);
 }
+void SettingsScreen::CameraDown() {
+    Step(PlayerSettings::kCameraDistance, -kCameraStep, kCameraLowest, kCameraHighest, 100);
+}
+void SettingsScreen::CameraUp() {
+    Step(PlayerSettings::kCameraDistance, kCameraStep, kCameraLowest, kCameraHighest, 100);
+}
 void SettingsScreen::ToggleHouseAds() {
     Toggle(PlayerSettings::kHouseAds, 1);
 }
@@ -142,6 +153,7 @@ void SettingsScreen::Refresh() {
     Show(musicText, percent(PlayerSettings::kMusicVolume, 100));
     Show(effectsText, percent(PlayerSettings::kEffectsVolume, 100));
     Show(uiScaleText, percent(PlayerSettings::kUiScale, 100));
+    Show(cameraText, percent(PlayerSettings::kCameraDistance, 100));
     Show(houseAdsText, Store().GetInt(PlayerSettings::kHouseAds, 1) == 1 ? "On" : "Off");
     Show(radarText, Store().GetInt(PlayerSettings::kRadarShapes, 0) == 1 ? "On" : "Off");
     RefreshKeys();

@@ -1,8 +1,8 @@
 // The settings screen, from the menu and the main-menu window: music and effects volume, the UI
-// scale, house ads on or off, shapes on the radar for colour-blind players, and the keyboard's
-// keys: a row per action with the key that gives it; pressing a row and then a key remaps it.
-// Every change is stored at once under the player's own keys (a new game keeps them) and takes
-// effect at once.
+// scale, the camera's distance, house ads on or off, shapes on the radar for colour-blind players,
+// and the keyboard's keys: a row per action with the key that gives it; pressing a row and then a
+// key remaps it. Every change is stored at once under the player's own keys (a new game keeps them)
+// and takes effect at once.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,8 @@ class SettingsScreen final : public engine::Component {
 public:
     engine::Handle<engine::GameObject> panel;  // the screen itself; scene-set
     // The values shown; scene-set.
-    engine::Handle<engine::Text> musicText, effectsText, uiScaleText, houseAdsText, radarText;
+    engine::Handle<engine::Text> musicText, effectsText, uiScaleText, cameraText, houseAdsText,
+        radarText;
     // The key rows: the game key of each row's action (its button calls RemapKey with its
     // index) and the text showing the key that gives it, in the same order. Scene-set.
     std::vector<engine::Key> keyActions;
@@ -38,6 +39,9 @@ public:
     void EffectsUp();
     void UiScaleDown();
     void UiScaleUp();
+    // How far behind the whale the camera sits, 60..150 % of the usual.
+    void CameraDown();
+    void CameraUp();
     void ToggleHouseAds();
     void ToggleRadarShapes();
     // The next key pressed gives row `row`'s game key.

@@ -87,6 +87,26 @@ TEST_F(MainMenuGameTest, TheOpenWindowKeepsTheShopAndBagShortcutsFromBeingPresse
     EXPECT_TRUE(Shown("Items/InventoryPanel"));
 }
 
+TEST_F(MainMenuGameTest, TheCameraDistanceSettingMovesTheGameCameraAndIsHeldToItsRange) {
+    engine::Transform* camera = Find("Player/Main Camera")->transform();
+    const engine::Vector3 usual = camera->localPosition;
+    ASSERT_GT(usual.magnitude(), 1.0f);
+    ASSERT_TRUE(Tap("MainMenu/AvatarButton"));
+    ASSERT_TRUE(Tap("MainMenu/Window/Frame/SettingsButton"));
+    const std::string row = "Settings/Panel/Frame/Camera/";
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(Tap(row + "Up"));
+    EXPECT_EQ(Get<engine::Text>(row + "Value")->text, "150 %") << "held to 150";
+    EXPECT_EQ(engine::KeyValueStore::Default().GetInt("Settings.CameraDistance"), 150);
+    Step();
+    EXPECT_NEAR((camera->localPosition - usual * 1.5f).magnitude(), 0.0f, 1e-4f);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(Tap(row + "Down"));
+    EXPECT_EQ(Get<engine::Text>(row + "Value")->text, "60 %") << "held to 60";
+    Step();
+    EXPECT_NEAR((camera->localPosition - usual * 0.6f).magnitude(), 0.0f, 1e-4f);
+}
+
 TEST_F(MainMenuGameTest, StatisticsShowTheLevelTheExperienceAndTheTimePlayed) {
     StaticData::PlayerLevel = 1;
     StaticData::GoldTotal = 50;

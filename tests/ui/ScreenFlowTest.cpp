@@ -42,6 +42,7 @@ protected:
         Store().SetInt("MissionLevel", 4);
         Store().SetInt("TutorialCompleted", tutorial_completed);
         Store().SetInt("Settings.UiScale", 110);
+        Store().SetInt("Settings.CameraDistance", 130);
         Store().SetString("TamedAllies", "0,1");
         ASSERT_TRUE(Store().Flush().ok());
     }
@@ -74,6 +75,7 @@ TEST_F(ScreenFlowTest, NewGameAsksFirstOnlyOnceTheTutorialWasCompletedAndKeepsOn
         EXPECT_FALSE(Store().HasKey("TamedAllies"));
         EXPECT_EQ(Store().GetInt("TutorialCompleted", -1), c.tutorial_completed);
         EXPECT_EQ(Store().GetInt("Settings.UiScale"), 110) << "the player's settings stay";
+        EXPECT_EQ(Store().GetInt("Settings.CameraDistance"), 130);
         // What was cleared is on disk, not only in memory.
         KeyValueStore reopened(Store().File());
         EXPECT_FALSE(reopened.HasKey("GoldCurrent"));
