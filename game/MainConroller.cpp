@@ -343,10 +343,14 @@ void MainConroller::SideQuestCompleted() {
 // A quest is often completed by the end of a conversation, while dialog mode still holds the
 // world. An ad shown then would find the game paused and give that back when it closes, after
 // the dialog has already let the world go: the game would stay frozen with nothing on screen. The
-// completion's ad waits for dialog mode to end.
-void MainConroller::AnnounceQuestCompleted() {
+// completion's ad waits until nothing holds the world: no dialog, no paused window.
+bool MainConroller::WorldHeld() const {
     const DialogController* dialogs = dialog_controller.get();
-    if (dialogs == nullptr || !dialogs->PlayerInDialog()) {
+    return (dialogs != nullptr && dialogs->PlayerInDialog()) || engine::Time::timeScale == 0.0f;
+}
+
+void MainConroller::AnnounceQuestCompleted() {
+    if (!WorldHeld()) {
         Announce(QuestCompleted);
         return;
     }
@@ -354,12 +358,9 @@ void MainConroller::AnnounceQuestCompleted() {
 }
 
 engine::Routine MainConroller::cr_AnnounceAfterDialog() {
-    while (true) {
+    do {
         co_await engine::NextFrame{};
-        const DialogController* dialogs = dialog_controller.get();
-        if (dialogs == nullptr || !dialogs->PlayerInDialog())
-            break;
-    }
+    } while (WorldHeld());
     Announce(QuestCompleted);
 }
 

@@ -126,8 +126,10 @@ private:
     void PayOut(int32_t amount);
     // On the prologue mission, an ad break every 240 s of play.
     engine::Routine TimeAds();
-    // The completion's ad, once no conversation holds the world.
+    // The completion's ad, once nothing holds the world (see WorldHeld).
     void AnnounceQuestCompleted();
+    // Whether a conversation or a paused window holds the world.
+    bool WorldHeld() const;
     engine::Routine cr_AnnounceAfterDialog();
 };
 

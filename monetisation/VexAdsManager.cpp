@@ -20,6 +20,8 @@ namespace {
 // must not wait for a paused game.
 constexpr float kLoadRetrySeconds = 3.0f;
 constexpr float kBannerDelaySeconds = 2.0f;
+// The time scale while a full-screen ad is up.
+constexpr float kAdTimeScale = 0.0f;
 
 }  // namespace
 
@@ -207,7 +209,7 @@ void VexAdsManager::PauseForAd() {
     found_volume_ = engine::AudioListener::volume;
     full_screen_up_ = true;
     engine::AudioListener::volume = 0.0f;
-    engine::Time::timeScale = 0.0f;
+    engine::Time::timeScale = kAdTimeScale;
 }
 
 // A death the whale cannot buy back ends with an ad; one it can waits for the resurrection's.
@@ -266,9 +268,13 @@ void VexAdsManager::Resume() {
     if (!full_screen_up_)
         return;
     full_screen_up_ = false;
-    // A game that was paused when the ad came (the lose screen, a dialog) stays paused.
     engine::AudioListener::volume = found_volume_;
-    engine::Time::timeScale = found_time_scale_;
+    // A game that was paused when the ad came (the lose screen, a dialog) stays paused. But a
+    // window that ended its own pause while the ad was up (a conversation closed, the whale
+    // brought back) has already let the game go: giving back the pause found would freeze the
+    // game with nothing on screen to end it.
+    if (engine::Time::timeScale == kAdTimeScale)
+        engine::Time::timeScale = found_time_scale_;
 }
 
 void VexAdsManager::ShowBanner() {

@@ -1,7 +1,8 @@
 // The one place the game asks for advertising: full-screen interstitials, rewarded videos and
 // banners through the installed ad service. While a full-screen ad is up the game is paused
 // (time scale 0, audio silent) until the service reports the ad hidden or failed to show; then
-// time and audio are put back as the ad found them, so a game already paused stays paused. One
+// time and audio are put back as the ad found them, so a game already paused stays paused (unless
+// something set the time scale while the ad was up: that setting stands). One
 // full-screen ad at a time: a request while one is up is skipped.
 // Development builds never show real ads: the request's callback runs at once and a placeholder
 // panel names the ad that would have shown, with the game clock running.
@@ -105,8 +106,8 @@ private:
     void ApplySettings();
     // Stops time and audio for a full-screen ad, remembering what it found.
     void PauseForAd();
-    // Back from a full-screen ad: time and audio as the ad found them. Only the first report
-    // that ends an ad resumes.
+    // Back from a full-screen ad: time and audio as the ad found them, except a time scale set
+    // by someone else meanwhile. Only the first report that ends an ad resumes.
     void Resume();
     // Whether a full-screen ad is up already (logged as skipping `what`).
     bool FullScreenUp(const char* what) const;

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "items/InventoryController.h"
+#include "monetisation/VexAdsManager.h"
 #include "player/PlayerStats.h"
 #include "quests/ActionAfterCompleteSubTask.h"
 #include "quests/SetSideTask.h"
@@ -245,6 +246,43 @@ TEST_F(SideQuestGame, AQuestEndedInAConversationLeavesTheGameRunningAfterItsAd) 
     const float t = engine::Time::time;
     Step(10, kDt);
     EXPECT_GT(engine::Time::time, t) << "the game goes on";
+}
+
+// An ad that came while a conversation held the world gives that pause back when it closes only
+// if the conversation still holds it: one ended under the ad has let the game go, and pausing
+// it again would leave it frozen with nothing on screen.
+class AdOverAConversation : public SideQuestGame {
+protected:
+    void Play(bool read_under_the_ad) {
+        Ads().ReportInitialized();
+        Step(1, kDt);
+        ASSERT_NO_FATAL_FAILURE(Enter(kConch));
+        ASSERT_TRUE(DialogOpen());
+        ASSERT_EQ(engine::Time::timeScale, 0.0f);
+        pelagic::VexAdsManager::Instance->ShowInterstitial();
+        ASSERT_EQ(Ads().calls.back().op, "ShowInterstitial");
+        if (read_under_the_ad) {
+            ASSERT_NO_FATAL_FAILURE(ReadToEnd());
+        }
+        Ads().ReportInterstitialHidden(Ads().calls.back().ad_unit_id);
+        Step(2, kDt);
+        if (!read_under_the_ad) {
+            EXPECT_EQ(engine::Time::timeScale, 0.0f) << "the open conversation still holds it";
+            ASSERT_NO_FATAL_FAILURE(ReadToEnd());
+        }
+        EXPECT_EQ(engine::Time::timeScale, 1.0f);
+        const float t = engine::Time::time;
+        Step(10, kDt);
+        EXPECT_GT(engine::Time::time, t) << "the game goes on";
+    }
+};
+
+TEST_F(AdOverAConversation, EndedUnderTheAdTheGameRunsOnOnceItCloses) {
+    Play(true);
+}
+
+TEST_F(AdOverAConversation, StillOpenItKeepsTheGamePausedUntilItEnds) {
+    Play(false);
 }
 
 }  // namespace
