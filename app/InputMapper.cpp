@@ -5,11 +5,36 @@
 
 #include "engine/input/InputFeed.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace pelagic_app {
 
 using engine::InputFeed;
 using engine::Vector2;
+
+namespace {
+
+// The key a controller button gives a screen with focus navigation; None for the others.
+engine::Key ScreenKeyFor(SDL_GameControllerButton button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return engine::Key::UpArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return engine::Key::DownArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return engine::Key::LeftArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return engine::Key::RightArrow;
+        case SDL_CONTROLLER_BUTTON_A:
+            return engine::Key::Return;
+        case SDL_CONTROLLER_BUTTON_B:
+            return engine::Key::Escape;
+        default:
+            return engine::Key::None;
+    }
+}
+
+}  // namespace
 
 InputMapper::InputMapper(InputBindings bindings) : bindings_(std::move(bindings)) {
     live = this;
@@ -180,8 +205,15 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, float pixel_scale,
             if (e.cbutton.which != controller_id_ || e.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX)
                 return Action::None;
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            TrackDive(static_cast<SDL_GameControllerButton>(e.cbutton.button),
-                      bindings_.dive.upButtons, bindings_.dive.downButtons, down);
+            const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+            const engine::Key screen_key = ScreenKeyFor(button);
+            if (screen_key != engine::Key::None &&
+                (down ? engine::FocusNavigator::AnyLive() : screen_held_[button])) {
+                screen_held_[button] = down;
+                InputFeed::SetKey(screen_key, down);
+                return Action::None;
+            }
+            TrackDive(button, bindings_.dive.upButtons, bindings_.dive.downButtons, down);
             const engine::Key key = bindings_.buttons[e.cbutton.button];
             if (key == engine::Key::None)
                 return Action::None;

@@ -4,10 +4,14 @@
 // the axes. It also says when the player closed the window, asked to pause or to switch full
 // screen, or pressed the context key, and which way the held dive keys push. While it lives it is
 // the settings screen's key remapping: after Listen the next key pressed (Escape: none) is
-// remapped in the player's bindings file and played with at once.
+// remapped in the player's bindings file and played with at once. While a screen with focus
+// navigation is up, the d-pad, A and B are its arrow keys, Return and Escape instead of the dive
+// and the bound game keys.
 #pragma once
 
 #include <SDL.h>
+
+#include <array>
 
 #include "app/InputBindings.h"
 #include "core/KeyRemapping.h"
@@ -42,6 +46,9 @@ private:
     bool mouse_down_ = false;
     int dive_up_ = 0, dive_down_ = 0;  // dive keys and buttons held
     engine::Key listening_ = engine::Key::None;
+    // Controller buttons held down as screen keys (the d-pad, A and B while a screen with
+    // focus navigation is up), so their release goes the same way.
+    std::array<bool, SDL_CONTROLLER_BUTTON_MAX> screen_held_{};
     void RemapTo(SDL_Scancode code);
     // Counts a dive key or button going down or up; true when it is one.
     template <class T>

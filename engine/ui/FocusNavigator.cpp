@@ -46,6 +46,14 @@ void FocusNavigator::Reflect(TypeBuilder<FocusNavigator>& r) {
     PEL_FIELD(r, back);
 }
 
+bool FocusNavigator::AnyLive() {
+    for (const Handle<FocusNavigator>& h : Live()) {
+        if (h)
+            return true;
+    }
+    return false;
+}
+
 void FocusNavigator::OnEnable() {
     Live().emplace_back(this);
 }

@@ -1,5 +1,6 @@
-// The settings screen's key rows with the client's input: a row pressed, then a key, remaps the
-// row's action in the player's own bindings, for this run and the next.
+// The client's input on the game's screens: the settings screen's key rows (a row pressed, then
+// a key, remaps the row's action in the player's own bindings, for this run and the next) and a
+// controller's d-pad, A and B on screens with focus navigation.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +11,10 @@
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/Asset.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Text.h"
+#include "tests/gamekit/GameInProgress.h"
 #include "tests/gamekit/ScreensTest.h"
 #include "tests/testkit/UiTestHelpers.h"
 
@@ -41,6 +45,18 @@ protected:
         e.key.keysym.scancode = code;
         mapper_->Handle(e, 1.0f, 1080);
         Step();
+    }
+    InputMapper::Action Pad(SDL_GameControllerButton button) {
+        SDL_Event e{};
+        e.cbutton.which = -1;  // no controller opened: the mapper's own id
+        e.cbutton.button = static_cast<Uint8>(button);
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        const InputMapper::Action action = mapper_->Handle(e, 1.0f, 1080);
+        Step();
+        e.type = SDL_CONTROLLERBUTTONUP;
+        mapper_->Handle(e, 1.0f, 1080);
+        Step();
+        return action;
     }
     bool JumpHeldBy(SDL_Scancode code) {
         Key(code, true);
@@ -95,6 +111,34 @@ TEST_F(KeyRemapTest, WithoutTheClientsInputTheRowsShowNoKeyAndDoNothing) {
     EXPECT_EQ(Get<engine::Text>("Settings/Panel/Frame/Keys/Jump/Key")->text, "-");
     ASSERT_TRUE(Tap("Settings/Panel/Frame/Keys/Jump"));
     EXPECT_EQ(Get<engine::Text>("Settings/Panel/Frame/Keys/Jump/Key")->text, "-");
+}
+
+TEST_F(KeyRemapTest, OnAScreenTheDpadMovesTheFocusAPressesAndBGoesBack) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    const std::string frame = "Settings/Panel/Frame/";
+    EXPECT_EQ(Pad(SDL_CONTROLLER_BUTTON_DPAD_UP), InputMapper::Action::None);
+    EXPECT_EQ(mapper_->diveDirection(), 0) << "the d-pad does not dive on a screen";
+    Pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT);  // from Music's "+" to its "-"
+    EXPECT_EQ(Pad(SDL_CONTROLLER_BUTTON_A), InputMapper::Action::None);
+    EXPECT_EQ(Get<engine::Text>(frame + "Music/Value")->text, "90 %");
+    EXPECT_EQ(Pad(SDL_CONTROLLER_BUTTON_B), InputMapper::Action::None) << "not the context key";
+    EXPECT_FALSE(Find("Settings/Panel")->activeInHierarchy()) << "B closed the settings";
+
+    // In play the d-pad dives and B is the context key again.
+    pelagic::testing::StoreGameInProgress(0);
+    auto loaded = engine::Scene::Get().LoadSceneNow("game");
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    Step(2);
+    ASSERT_FALSE(engine::FocusNavigator::AnyLive());
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.which = -1;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_UP;
+    mapper_->Handle(e, 1.0f, 1080);
+    EXPECT_EQ(mapper_->diveDirection(), 1);
+    e.type = SDL_CONTROLLERBUTTONUP;
+    mapper_->Handle(e, 1.0f, 1080);
+    EXPECT_EQ(Pad(SDL_CONTROLLER_BUTTON_B), InputMapper::Action::PressContext);
 }
 
 }  // namespace
