@@ -237,9 +237,10 @@ void MainConroller::InitHerd() {
 
 // Every 240 s of play on the prologue mission, an ad break.
 engine::Routine MainConroller::TimeAds() {
-    co_await engine::WaitForSeconds{kTimeAdsPeriod};
-    Announce(TimedAdBreak);
-    PEL_START_ROUTINE(TimeAds);
+    for (;;) {
+        co_await engine::WaitForSeconds{kTimeAdsPeriod};
+        Announce(TimedAdBreak);
+    }
 }
 
 void MainConroller::OnDestroy() {
