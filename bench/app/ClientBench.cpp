@@ -19,6 +19,7 @@
 #include "engine/runner/HeadlessRunner.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameLoop.h"
+#include "quests/TutorialController.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ pelagic_app::Client* GameClient(benchmark::State& state) {
         const auto data = std::filesystem::temp_directory_path() / "pelagic-bench-client";
         std::filesystem::create_directories(data);
         engine::DataFolder::Override(data);
+        // The frames measured are play: a first start's tutorial would hold the game paused.
+        pelagic::TutorialController::shownOnFirstMission = false;
         pelagic_app::WindowOptions wo;
         wo.width = kWidth;
         wo.height = kHeight;
