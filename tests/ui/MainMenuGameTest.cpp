@@ -7,10 +7,14 @@
 #include "core/StaticData.h"
 #include "creatures/NPCBehaviour.h"
 #include "creatures/Radar.h"
+#include "engine/input/InputFeed.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -65,6 +69,38 @@ TEST_F(MainMenuGameTest, TheAvatarOpensTheWindowPausedAndEachTabShowsItsPage) {
     EXPECT_FALSE(Shown("MainMenu/Window"));
     EXPECT_FALSE(Shown("Items/Shop"));
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
+}
+
+void Press(engine::Key key) {
+    engine::InputFeed::SetKey(key, true);
+    engine::FrameLoop::Step(1.0f / 60.0f, 1.0f / 60.0f);
+    engine::InputFeed::SetKey(key, false);
+    engine::FrameLoop::Step(1.0f / 60.0f, 1.0f / 60.0f);
+}
+
+TEST_F(MainMenuGameTest, TheWindowWorksFromTheKeyboard) {
+    using engine::Key;
+    ASSERT_TRUE(Tap("MainMenu/AvatarButton"));
+    ASSERT_TRUE(Shown("MainMenu/Window/Frame/Statistics"));
+    auto* nav = Get<engine::FocusNavigator>("MainMenu/Window");
+    ASSERT_NE(nav, nullptr);
+    Press(Key::RightArrow);  // the first press focuses the statistics tab
+    ASSERT_NE(nav->focused(), nullptr);
+    EXPECT_EQ(nav->focused()->gameObject()->name, "StatisticsTab");
+    Press(Key::RightArrow);
+    ASSERT_NE(nav->focused(), nullptr);
+    EXPECT_EQ(nav->focused()->gameObject()->name, "MapTab");
+    Press(Key::Return);
+    EXPECT_TRUE(Shown("MainMenu/Window/Frame/Map"));
+    EXPECT_FALSE(Shown("MainMenu/Window/Frame/Statistics"));
+    Press(Key::LeftArrow);
+    Press(Key::LeftArrow);  // past the statistics tab to Close
+    ASSERT_NE(nav->focused(), nullptr);
+    EXPECT_EQ(nav->focused()->gameObject()->name, "CloseButton");
+    Press(Key::Escape);
+    EXPECT_FALSE(Shown("MainMenu/Window"));
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_FALSE(engine::FocusNavigator::AnyLive());  // in play the d-pad dives again
 }
 
 TEST_F(MainMenuGameTest, TheOpenWindowKeepsTheShopAndBagShortcutsFromBeingPressed) {
