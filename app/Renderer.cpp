@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 
@@ -240,6 +241,8 @@ const Renderer::GpuMesh& Renderer::Mesh(engine::MeshShape shape) {
     const MeshData data = ProceduralMesh::Build(shape);
     GpuMesh m;
     Upload(m, data.vertices, data.indices);
+    for (const MeshVertex& vertex : data.vertices)
+        m.radius = std::max(m.radius, glm::length(glm::vec3(vertex.x, vertex.y, vertex.z)));
     return meshes_.emplace(key, m).first->second;
 }
 
@@ -468,8 +471,27 @@ void Renderer::DrawSky(const View& v) {
     glEnable(GL_DEPTH_TEST);
 }
 
+namespace {
+
+// The six planes of a view's frustum (Gribb and Hartmann), normals pointing in, not normalised.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& view_proj) {
+    const glm::mat4 m = glm::transpose(view_proj);
+    return {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+}
+
+bool SphereOutside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
+    for (const glm::vec4& p : planes) {
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius * glm::length(glm::vec3(p)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Renderer::DrawMeshes(const View& v, MeshPass pass) {
     const bool transparent = pass != MeshPass::Opaque;
+    const std::array<glm::vec4, 6> planes = FrustumPlanes(v.view_proj);
     std::vector<std::pair<float, const engine::MeshRenderer*>> items;
     for (const engine::MeshRenderer* mr : engine::MeshRenderer::Live()) {
         if (mr->isDestroying() || mr->gameObject() == v.water)
@@ -485,7 +507,19 @@ void Renderer::DrawMeshes(const View& v, MeshPass pass) {
         } else if (pass == MeshPass::BeyondSurface) {
             continue;
         }
-        const glm::vec3 d = engine::ToGlm(mr->transform()->position()) - v.eye;
+        const glm::vec3 centre = engine::ToGlm(mr->transform()->position());
+        if (culling_) {
+            // The mesh's reach from its origin at its largest scale, with room for the sway and
+            // the lunge the shader and the pose add.
+            const glm::vec3 scale = glm::abs(engine::ToGlm(mr->transform()->lossyScale()));
+            const float reach = Mesh(mr->mesh).radius * std::max({scale.x, scale.y, scale.z}) *
+                                (1.5f + Sway(mr->mesh).amplitude);
+            if (SphereOutside(planes, centre, reach)) {
+                ++stats_.culled;
+                continue;
+            }
+        }
+        const glm::vec3 d = centre - v.eye;
         items.emplace_back(glm::dot(d, d), mr);
     }
     if (items.empty())

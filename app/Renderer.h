@@ -53,8 +53,11 @@ public:
         int meshes = 0;
         int triangles = 0;
         int uiDrawCalls = 0;
+        int culled = 0;  // meshes left out because they lay wholly outside the view
     };
     const Stats& stats() const { return stats_; }
+    // Meshes wholly outside the view are not drawn (on unless a test compares pictures without).
+    void SetCulling(bool on) { culling_ = on; }
     // Lines drawn in the top-left corner over everything (the developer overlay); empty: none.
     void SetOverlay(std::vector<std::string> lines) { overlay_ = std::move(lines); }
 
@@ -62,6 +65,7 @@ private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indices = 0;
+        float radius = 0;  // farthest vertex from the mesh's origin, in its own units
     };
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
@@ -124,6 +128,7 @@ private:
     // Swimmers' tail-beat phase by object index, advanced at the rate their animator says.
     std::unordered_map<uint32_t, float> tail_phase_;
     Stats stats_;
+    bool culling_ = true;
     std::vector<std::string> overlay_;
     void DrawOverlay(int width, int height);
 };

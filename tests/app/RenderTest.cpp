@@ -350,6 +350,30 @@ TEST_F(ClientRenderSceneTest, SunAndMoonStandWhereTheSunLightPointsAndTheMoonSho
     EXPECT_TRUE(PixelNear(night, x, y - 20, {102, 26, 26}, 12)) << "the sky above it";
 }
 
+// Meshes wholly outside the view are left out, and leaving them out changes no pixel: a box
+// behind the camera and one far to the left go, a long whale whose centre is off to the left but
+// whose body reaches into the view stays.
+TEST_F(ClientRenderSceneTest, MeshesOutsideTheViewAreLeftOutAndThePictureStaysTheSame) {
+    const std::string outside = R"(,
+      {"name": "Behind", "transform": {"position": [0, 2, -8]},
+       "components": [{"type": "MeshRenderer", "mesh": "Box", "color": [0.9, 0.3, 0.2]}]},
+      {"name": "FarLeft", "transform": {"position": [-60, 2, 6]},
+       "components": [{"type": "MeshRenderer", "mesh": "Box", "color": [0.9, 0.3, 0.2]}]},
+      {"name": "Long", "transform": {"position": [-16, 2, 10], "rotation": [0, 90, 0],
+                                    "scale": [3, 3, 30]},
+       "components": [{"type": "MeshRenderer", "mesh": "Whale", "color": [0.9, 0.9, 0.9]}]})";
+    LoadTestScene(2.0f, outside);
+    client_->renderer().SetCulling(false);
+    const Picture all = Render(3);
+    const int drawn_all = client_->renderer().stats().meshes;
+    // The same moment drawn again, so only the culling differs.
+    client_->renderer().SetCulling(true);
+    const Picture culled = client_->RenderOffscreen(kWidth, kHeight);
+    EXPECT_EQ(client_->renderer().stats().culled, 2);
+    EXPECT_EQ(client_->renderer().stats().meshes, drawn_all - 2);
+    EXPECT_EQ(all.rgba, culled.rgba);
+}
+
 TEST_F(ClientRenderSceneTest, SameSceneSamePicture) {
     LoadTestScene(2.0f);
     const Picture a = Render(5);
