@@ -64,6 +64,10 @@ void DialogTrigger::OnTriggerEnter(engine::Collider* other) {
     TriggerLogic(other);
 }
 
+void DialogTrigger::OnDisable() {
+    fading_in_ = false;
+}
+
 void DialogTrigger::TriggerLogic(engine::Collider* other) {
     if (other == nullptr || !other->CompareTag("Player"))
         return;
@@ -77,13 +81,21 @@ void DialogTrigger::BeginTalk() {
         StartDialog();
         return;
     }
+    BeginTalkAfterFade();
+}
+
+void DialogTrigger::BeginTalkAfterFade() {
+    if (fading_in_)
+        return;
     PEL_START_ROUTINE(cr_StartAfterFade);
 }
 
 // The dialog opens in the dark of the fade, 2.5 s after it starts.
 engine::Routine DialogTrigger::cr_StartAfterFade() {
+    fading_in_ = true;
     FadeEffect::StartFade();
     co_await engine::WaitForSeconds{2.5f};
+    fading_in_ = false;
     StartDialog();
 }
 

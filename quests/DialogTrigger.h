@@ -39,6 +39,7 @@ public:
 protected:
     void Start() override;
     void OnTriggerEnter(engine::Collider* other) override;
+    void OnDisable() override;  // a fade cut short by switching off leaves the trigger armed
 
     // True when a counter of the main quest line's current step has this task_key.
     static bool MainStepHasKey(const std::string& key);
@@ -46,6 +47,9 @@ protected:
     static bool SideStepHasKey(const std::string& key);
     // Talks at once, or blurs the screen in and talks 2.5 s (game time) later.
     void BeginTalk();
+    // Always through the fade: blurs the screen in and talks 2.5 s (game time) later. Swimming
+    // out and back in while it runs does not start a second one.
+    void BeginTalkAfterFade();
     // The stand-in carrying this trigger's name, portrait and dialogs.
     NPC* Proxy();
 
@@ -56,6 +60,7 @@ private:
     // The bodiless stand-in handed to the presenter; its dialogs are copied back when it ends.
     std::unique_ptr<NPC> proxy_;
     engine::Connection dialog_finished_;
+    bool fading_in_ = false;
 };
 
 }  // namespace pelagic

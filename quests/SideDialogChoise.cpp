@@ -19,7 +19,7 @@ void SideDialogChoise::TriggerLogic(engine::Collider* other) {
         return;
     if (dialogs.empty() || !SideStepHasKey(dialogs[0].key))
         return;
-    BeginTalk();
+    BeginTalkAfterFade();
 }
 
 void SideDialogChoise::StartDialog() {

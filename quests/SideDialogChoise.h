@@ -1,5 +1,5 @@
 // A side-quest offer: swimming in while the running side step asks for its first dialog opens
-// the choice window with OK and Cancel.
+// the choice window with OK and Cancel, through the fade (it opens 2.5 s into it).
 #pragma once
 
 #include "quests/DialogTrigger.h"

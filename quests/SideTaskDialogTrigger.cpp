@@ -16,7 +16,7 @@ void SideTaskDialogTrigger::TriggerLogic(engine::Collider* other) {
         return;
     if (dialogs.empty() || !SideStepHasKey(dialogs[0].key))
         return;
-    BeginTalk();
+    BeginTalkAfterFade();
 }
 
 }  // namespace pelagic

@@ -1,5 +1,5 @@
 // A side-quest conversation: swimming in while the running side step asks for its first dialog
-// starts it.
+// starts it, through the fade (the screen blurs to black and the talk opens 2.5 s later).
 #pragma once
 
 #include "quests/DialogTrigger.h"

@@ -116,6 +116,12 @@ protected:
     }
     void TalkTo(const std::string& path) {
         SwimTo(At(path), 3.0f, [&] { return Shown("HUD/ContextButtons/TalkButton"); });
+        // A giver swum past on the way talks first, out of its fade: that talk is read.
+        for (int i = 0; i < 200 && Find("Screens/Fade/Black")->activeSelf(); ++i) {
+            CloseLevelUp();
+            Step(5, kDt);
+        }
+        SwimTo(At(path), 3.0f);  // right up to them, not to whoever is nearby
         ASSERT_TRUE(Shown("HUD/ContextButtons/TalkButton")) << path;
         ASSERT_TRUE(Press("TalkButton"));
         ASSERT_TRUE(Shown("Talk/DialogWindow")) << path;
@@ -156,9 +162,10 @@ protected:
         for (int tries = 0; tries < 400 && Mission() == line; ++tries) {
             CloseLevelUp();
             NPCBehaviour* prey = Nearest(key, around);
-            if (prey == nullptr) {
+            if (prey == nullptr) {  // none in the sea about: back to where they live
                 KeepAlive();
-                Step(25, kDt);
+                SwimTo(
+                    around, 5.0f, [&] { return Nearest(key, around) != nullptr; }, 0.5f);
                 continue;
             }
             const engine::Handle<NPCBehaviour> h = prey;
@@ -214,6 +221,8 @@ TEST_F(QuestLinesPlay, MissionsZeroToTwoAndNettiesNetByHand) {
     const int32_t gold = StaticData::GoldCurrent;
     SwimTo(At("Quests/Side Quests/Givers/Nettie"), 1.0f,
            [&] { return Shown("Talk/ChoiceWindow"); });
+    for (int frame = 0; frame * kDt < 4.0f && !Shown("Talk/ChoiceWindow"); ++frame)
+        Step(1, kDt);  // her offer comes out of the fade
     ASSERT_TRUE(Shown("Talk/ChoiceWindow"));
     ASSERT_TRUE(engine::testing::Tap("Talk/ChoiceWindow/Ok", kDt));
     ASSERT_EQ(SideLine(), "Find Nettie's net");

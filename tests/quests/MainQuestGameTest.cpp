@@ -201,6 +201,7 @@ TEST_F(MainQuestGame, AMissionsEndKeepsTheLineOfARunningSideQuest) {
     Leave();
     Place(Find("Quests/Side Quests/Givers/Nettie")->transform()->position());
     Step(3, kDt);
+    StepSeconds(2.6f, kDt);  // the offer comes out of the fade
     ASSERT_TRUE(engine::testing::Tap("Talk/ChoiceWindow/Ok", kDt));
     ASSERT_EQ(Line("SideTask"), "Find Nettie's net");
     Begin({{MakeStep(TaskAction::Kill, {{"turtle", 1}})}});

@@ -19,6 +19,7 @@
 #include "quests/ActionAfterCompleteSubTask.h"
 #include "quests/SetSideTask.h"
 #include "tests/quests/QuestGameSupport.h"
+#include "ui/FadeEffect.h"
 
 namespace {
 
@@ -43,10 +44,15 @@ protected:
     static constexpr const char* kConch = "Quests/Side Quests/Givers/Whispering Conch";
     bool OfferShown() const { return Find("Talk/ChoiceWindow")->activeSelf(); }
     // Swims into a giver's volume from far away.
-    void Enter(const char* giver) {
+    void SwimIn(const char* giver) {
         Leave();
         Place(Find(giver)->transform()->position() + engine::Vector3{0, 0, -1});
         Step(3, kDt);
+    }
+    // The same, and waits out the fade its talk comes through.
+    void Enter(const char* giver) {
+        SwimIn(giver);
+        StepSeconds(2.6f, kDt);
     }
 };
 
@@ -82,8 +88,10 @@ TEST_F(SideQuestGame, AGiverStartsItsQuestWithItsOfferAndDecliningOnTheLastStepP
 }
 
 TEST_F(SideQuestGame, AGiverReplacesAQuestOnlyAtItsFirstStepAndRearmsAfter300Seconds) {
-    ASSERT_NO_FATAL_FAILURE(Enter(kConch));
-    ASSERT_TRUE(DialogOpen()) << "the conch's tale starts at once";
+    ASSERT_NO_FATAL_FAILURE(SwimIn(kConch));
+    const float disarmed_at = engine::Time::time;
+    StepSeconds(2.6f, kDt);
+    ASSERT_TRUE(DialogOpen()) << "the conch's tale starts after the fade";
     ASSERT_EQ(side->multiTask, 1);
     ASSERT_NO_FATAL_FAILURE(ReadToEnd());
     ASSERT_EQ(side->CurrentID(), 1);
@@ -103,11 +111,42 @@ TEST_F(SideQuestGame, AGiverReplacesAQuestOnlyAtItsFirstStepAndRearmsAfter300Sec
     auto* conch = Get<pelagic::SetSideTask>(kConch);
     EXPECT_FALSE(conch->activeSideTask);
     Leave();
-    LiveFor(295.0f);
+    LiveFor(295.0f - (engine::Time::time - disarmed_at));
     EXPECT_FALSE(conch->activeSideTask);
     LiveFor(6.0f);
     EXPECT_TRUE(conch->activeSideTask);
     EXPECT_NE(side->Current_task(), nullptr);
+}
+
+// A giver's talk, an offer or a tale, comes through the fade: the screen blurs to black and the
+// talk opens in the dark, once however often the whale swims out and back in meanwhile.
+TEST_F(SideQuestGame, AGiversTalkOpensOutOfTheFade) {
+    struct Case {
+        const char* giver;
+        const char* window;
+    };
+    for (const Case c : {Case{kConch, "Talk/DialogWindow"}, Case{kNettie, "Talk/ChoiceWindow"}}) {
+        SCOPED_TRACE(c.giver);
+        if (c.giver == kNettie) {  // the conch's quest back at its first step: hers may replace it
+            Get<pelagic::SetSideTask>(kNettie)->activeSideTask = true;
+            side->SetTask(1, 0, nullptr);
+        }
+        ASSERT_NO_FATAL_FAILURE(SwimIn(c.giver));
+        auto* fade = Get<pelagic::FadeEffect>("Screens/Fade");
+        EXPECT_TRUE(fade->running()) << "walking in starts the fade";
+        EXPECT_FALSE(Find(c.window)->activeSelf()) << "not before the dark";
+        ASSERT_NO_FATAL_FAILURE(SwimIn(c.giver));  // out and in again while it fades
+        StepSeconds(2.6f, kDt);
+        EXPECT_TRUE(Find(c.window)->activeSelf());
+        EXPECT_TRUE(Get<engine::Image>("Screens/Fade/Black")->gameObject()->activeSelf());
+        if (DialogOpen())
+            ASSERT_NO_FATAL_FAILURE(ReadToEnd());
+        else
+            ASSERT_TRUE(engine::testing::Tap("Talk/ChoiceWindow/Ok", kDt));
+        StepSeconds(4.0f, kDt);
+        EXPECT_FALSE(Find(c.window)->activeSelf()) << "one talk, not two";
+        EXPECT_FALSE(fade->running());
+    }
 }
 
 TEST_F(SideQuestGame, TheStepEventComesBeforeTheNextStepAndNeverForAReach) {
