@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/KeyShortcut.h"
 #include "engine/ui/Text.h"
 
@@ -107,6 +108,10 @@ std::string ControlsCardText(const InputBindings& b) {
 
 void PauseControl::OnPauseKey() {
     if (engine::GameObject* overlay = Overlay()) {
+        // A window with focus navigation (the main-menu window, the settings) takes Escape
+        // itself as its way back; the overlay does not open over it as well.
+        if (engine::FocusNavigator::AnyLive())
+            return;
         overlay->SendMessage("Toggle");
         focus_paused_ = false;
         return;

@@ -9,6 +9,7 @@
 
 #include "app/InputBindings.h"
 #include "app/PauseControl.h"
+#include "engine/input/InputFeed.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
@@ -71,6 +72,22 @@ TEST_F(PauseTest, EscapeFocusLossAndThePauseButtonSayPausedUntilResumed) {
         EXPECT_EQ(Time::timeScale, 1.0f);
         EXPECT_FALSE(Frozen());
     }
+}
+
+// Escape on a window with keyboard navigation closes that window, and only that.
+TEST_F(PauseTest, EscapeOnTheMainMenuWindowClosesItWithoutThePause) {
+    PauseControl pause(bindings_);
+    ASSERT_TRUE(Tap("MainMenu/AvatarButton"));
+    ASSERT_TRUE(Shows("MainMenu/Window"));
+    // Escape as the client hands it on: to the pause and into the frame's keys.
+    pause.OnPauseKey();
+    engine::InputFeed::SetKey(engine::Key::Escape, true);
+    Step(1);
+    engine::InputFeed::SetKey(engine::Key::Escape, false);
+    Step(2);
+    EXPECT_FALSE(Shows("MainMenu/Window"));
+    EXPECT_FALSE(Shows("Pause/Overlay"));
+    EXPECT_EQ(Time::timeScale, 1.0f);
 }
 
 TEST_F(PauseTest, FocusComingBackEndsOnlyThePauseTheFocusLossMade) {
