@@ -4,30 +4,9 @@
 // and the operations bound by name; the part does the work.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include "core/IInterractable.h"
-#include "core/StatType.h"
-#include "engine/math/Vector3.h"
-#include "engine/routine/Routine.h"
-#include "engine/scene/Handle.h"
-#include "quests/Dialog.h"
-
-namespace engine {
-struct Collision;
-class Image;
-}  // namespace engine
+#include "player/WhalePart.h"
 
 namespace pelagic {
-
-class CD_Button;
-class IEnemy;
-class NPC;
-class NPCBehaviour;
-class PlayerController;
-struct ResourceItem;
 
 class WhaleMotion {
 public:
