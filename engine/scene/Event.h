@@ -33,26 +33,11 @@ class Delegate {
 public:
     Delegate() = default;
 
-    template <class T>
-    static Delegate Bind(T* target, void (T::*method)(Args...)) {
-        static_assert(sizeof(method) <= kMethodBytes, "member function pointer too large");
-        Delegate d;
-        d.target_ = Handle<Object>(static_cast<Object*>(target));
-        d.has_target_ = true;
-        std::memcpy(d.method_, &method, sizeof(method));
-        d.thunk_ = [](Object* object, const unsigned char* bytes, Args... args) {
-            void (T::*m)(Args...);
-            std::memcpy(&m, bytes, sizeof(m));
-            (static_cast<T*>(object)->*m)(std::forward<Args>(args)...);
-        };
-        return d;
-    }
-
-    // A member that takes a base of the raised type (a handler of any Food given a creature):
-    // the argument converts inside the thunk, so only the binding code needs to see both types.
+    // A member taking the raised types, or bases of them (a handler of any Food given a
+    // creature): the argument converts inside the thunk, so only the binding code needs to see
+    // both types.
     template <class T, class... Params>
     requires(sizeof...(Params) == sizeof...(Args) &&
-             !std::is_same_v<void(Params...), void(Args...)> &&
              (std::is_convertible_v<Args, Params> && ...)) static Delegate
         Bind(T* target, void (T::*method)(Params...)) {
         static_assert(sizeof(method) <= kMethodBytes, "member function pointer too large");
@@ -235,13 +220,8 @@ public:
     }
 
     void Subscribe(DelegateType d) { Add(std::move(d)); }
-    template <class T>
-    void Subscribe(T* target, void (T::*method)(Args...)) {
-        Subscribe(DelegateType::Bind(target, method));
-    }
     template <class T, class... Params>
-    requires(!std::is_same_v<void(Params...), void(Args...)>) void Subscribe(
-        T* target, void (T::*method)(Params...)) {
+    void Subscribe(T* target, void (T::*method)(Params...)) {
         Subscribe(DelegateType::Bind(target, method));
     }
 
@@ -254,13 +234,8 @@ public:
             }
         }
     }
-    template <class T>
-    void Unsubscribe(T* target, void (T::*method)(Args...)) {
-        Unsubscribe(DelegateType::Bind(target, method));
-    }
     template <class T, class... Params>
-    requires(!std::is_same_v<void(Params...), void(Args...)>) void Unsubscribe(
-        T* target, void (T::*method)(Params...)) {
+    void Unsubscribe(T* target, void (T::*method)(Params...)) {
         Unsubscribe(DelegateType::Bind(target, method));
     }
 
