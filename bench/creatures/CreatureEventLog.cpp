@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/creatures/GameInProgress.h"
 #include "creatures/BotController.h"
 #include "creatures/NPCBehaviour.h"
 #include "engine/math/Random.h"
@@ -82,17 +83,6 @@ void Trace(engine::ContactEventKind kind, const engine::Collider* self,
     std::fprintf(out, "%d %s %s | %s\n", frame, what, Name(self).c_str(), Name(other).c_str());
 }
 
-void StoreGameInProgress() {
-    engine::KeyValueStore& store = engine::KeyValueStore::Default();
-    store.SetInt("GoldCurrent", 0);
-    store.SetInt("PlayerLevel", 1);
-    store.SetInt("MissionLevel", 2);
-    store.SetInt("TutorialCompleted", 1);
-    for (const char* key : {"HealthLevel", "EnergyLevel", "HungerLevel", "WaterLevel"})
-        store.SetInt(key, 1);
-    (void)store.Flush();
-}
-
 void Poll(pelagic::BotController* bots) {
     std::vector<pelagic::NPCBehaviour*> all;
     for (const auto& node : bots->all_inited_npc) {
@@ -161,7 +151,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
     engine::DataFolder::Override(data);
     engine::Log::SetPrintLevel(engine::LogLevel::Error);
-    StoreGameInProgress();
+    pelagic::bench::StoreGameInProgress();
     engine::FrameLoop::Reset();
     engine::Random::InitState(seed);
     if (auto scene = engine::Scene::Get().LoadSceneNow("game"); !scene) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/creatures/GameInProgress.h"
 #include "creatures/BotController.h"
 #include "creatures/NPCBehaviour.h"
 #include "engine/math/Quaternion.h"
@@ -43,18 +44,6 @@ constexpr float kDt = 0.02f;
 
 enum class Mix { Real, Swimmers };
 
-// A game past the tutorial (it would pause the game on the first mission).
-void StoreGameInProgress() {
-    engine::KeyValueStore& store = engine::KeyValueStore::Default();
-    store.SetInt("GoldCurrent", 0);
-    store.SetInt("PlayerLevel", 1);
-    store.SetInt("MissionLevel", 2);
-    store.SetInt("TutorialCompleted", 1);
-    for (const char* key : {"HealthLevel", "EnergyLevel", "HungerLevel", "WaterLevel"})
-        store.SetInt(key, 1);
-    (void)store.Flush();
-}
-
 // Heap bytes the last population took per creature, measured as it was raised.
 double bytes_per_creature = 0.0;
 
@@ -72,7 +61,7 @@ pelagic::BotController* Populated(benchmark::State& state, int count, Mix mix) {
         std::filesystem::create_directories(data);
         engine::DataFolder::Override(data);
         engine::Log::SetPrintLevel(engine::LogLevel::Error);
-        StoreGameInProgress();
+        pelagic::bench::StoreGameInProgress();
         return true;
     }();
     (void)once;
