@@ -142,6 +142,18 @@ constexpr Verb kVerbs[] = {
     {"breathe", Deed::Go},      {"surface", Deed::Go},   {"rise", Deed::Go},
 };
 
+// A thing known again at the next look (an object's slot and generation: a new object in an old
+// one's place is another thing).
+uint64_t IdOf(const SeenThing& t) {
+    const engine::ObjectId id = t.object.id();
+    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+
+// Units within which the whale is at a thing to knock it, and how far the thing must move off in
+// a moment to count as knocked.
+constexpr float kKnockReach = 9.0f;
+constexpr float kKnockedMove = 1.5f;
+
 }  // namespace
 
 Reading ReadMissionLine(const std::string& line, const std::vector<std::string>& known_names) {
@@ -189,8 +201,33 @@ Reading ReadMissionLine(const std::string& line, const std::vector<std::string>&
     return r;
 }
 
+void Pilot::WatchKnocks(const Sight& s) {
+    const bool progressed = s.progress != last_progress_;
+    last_progress_ = s.progress;
+    const SeenThing* nearest = nullptr;
+    for (const SeenThing& t : s.things) {
+        if (t.kind != ThingKind::Knockable || t.distance > kKnockReach)
+            continue;
+        if (nearest == nullptr)
+            nearest = &t;
+        const uint64_t id = IdOf(t);
+        auto it = knock_watch_.find(id);
+        if (it == knock_watch_.end()) {
+            knock_watch_[id] = {t.position, game_time_};
+        } else if (engine::Vector3::Distance(t.position, it->second.position) > kKnockedMove) {
+            knocked_.insert(id);
+        } else if (game_time_ - it->second.at > 1.0f) {
+            it->second = {t.position, game_time_};
+        }
+    }
+    if (progressed && nearest != nullptr)
+        knocked_.insert(IdOf(*nearest));
+}
+
 void Pilot::Remember(const Sight& s) {
     for (const SeenThing& t : s.things) {
+        if (t.kind == ThingKind::Knockable && knocked_.count(IdOf(t)) != 0)
+            continue;
         Memory& m = memory_[{t.name, t.kind}];
         m.name = t.name;
         m.kind = t.kind;
@@ -250,7 +287,8 @@ void Pilot::Pursue(const SeenThing& t) {
 
 const SeenThing* Pilot::Nearest(const Sight& s, ThingKind kind, bool skip_hurting) const {
     for (const SeenThing& t : s.things) {
-        if (t.kind == kind && !(skip_hurting && t.hurts) && !GivenUp(t))
+        if (t.kind == kind && !(skip_hurting && t.hurts) && !GivenUp(t) &&
+            !(kind == ThingKind::Knockable && knocked_.count(IdOf(t)) != 0))
             return &t;
     }
     return nullptr;
@@ -258,7 +296,8 @@ const SeenThing* Pilot::Nearest(const Sight& s, ThingKind kind, bool skip_hurtin
 
 const SeenThing* Pilot::NearestNamed(const Sight& s, const std::string& name, Deed deed) const {
     for (const SeenThing& t : s.things) {
-        if (t.name == name && Fits(deed, t.kind) && !GivenUp(t))
+        if (t.name == name && Fits(deed, t.kind) && !GivenUp(t) &&
+            !(t.kind == ThingKind::Knockable && knocked_.count(IdOf(t)) != 0))
             return &t;
     }
     return nullptr;
@@ -789,6 +828,7 @@ void Pilot::Decide(const Sight& s, Hands& hands, float game_time, float real_tim
     }
     game_time_ = game_time;
     Remember(s);
+    WatchKnocks(s);
     if (Unstick(s, hands, game_time))
         return;
     if (moving_ && game_time - last_place_at_ > 3.0f) {

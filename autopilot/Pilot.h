@@ -7,7 +7,9 @@
 // recruit, sleep) or bite it, or swim into it to knock it away.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,17 @@ private:
     float still_since_ = 0.0f;  // real time the game clock last moved
     float side_since_ = 0.0f;
     std::map<std::string, float> givers_;  // when each quest giver was last entered
+
+    // Things knocked away: a log once rammed counts once, so it is left where it landed. Seen
+    // knocked when it moved off while the whale was at it, or when the progress line moved then.
+    struct KnockWatch {
+        engine::Vector3 position;
+        float at = 0.0f;
+    };
+    void WatchKnocks(const Sight& s);
+    std::map<uint64_t, KnockWatch> knock_watch_;  // by the thing's id (see IdOf)
+    std::set<uint64_t> knocked_;
+    std::string last_progress_;
 };
 
 }  // namespace pelagic
