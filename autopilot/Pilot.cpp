@@ -153,6 +153,8 @@ uint64_t IdOf(const SeenThing& t) {
 // a moment to count as knocked.
 constexpr float kKnockReach = 9.0f;
 constexpr float kKnockedMove = 1.5f;
+// Game seconds the whale swims on along the arrow's heading once the zone is entered.
+constexpr float kInwardSeconds = 2.0f;
 
 }  // namespace
 
@@ -519,13 +521,103 @@ bool Pilot::Survive(const Sight& s, Hands& hands, float game_time, float real_ti
     return false;
 }
 
+void Pilot::TrackZone(const Sight& s) {
+    if (s.mission != zone_line_) {
+        zone_line_ = s.mission;
+        zone_known_ = false;
+        arrow_seen_ = false;
+        ray_xx_ = ray_xz_ = ray_zz_ = ray_bx_ = ray_bz_ = ray_y_ = 0;
+        rays_ = 0;
+        line_began_at_ = s.position;
+    }
+    if (s.arrow) {
+        arrow_seen_ = true;
+        last_arrow_dir_ = {s.arrow_direction.x, 0.0f, s.arrow_direction.z};
+        was_arrow_ = true;
+        // Near the zone the arrow points at its middle: one line a few units apart.
+        if (!s.arrow_far && engine::Vector3::Distance(s.position, last_ray_at_) > 3.0f) {
+            last_ray_at_ = s.position;
+            const engine::Vector3 d = s.arrow_direction;
+            const double h = std::sqrt(d.x * d.x + d.z * d.z);
+            if (h > 0.05) {
+                const double dx = d.x / h, dz = d.z / h;
+                const double px = s.arrow_position.x, pz = s.arrow_position.z;
+                // (I - d d^T) summed, and the same times p.
+                const double axx = 1 - dx * dx, axz = -dx * dz, azz = 1 - dz * dz;
+                ray_xx_ += axx;
+                ray_xz_ += axz;
+                ray_zz_ += azz;
+                ray_bx_ += axx * px + axz * pz;
+                ray_bz_ += axz * px + azz * pz;
+                ray_y_ += s.position.y;
+                ++rays_;
+            }
+        }
+    } else {
+        if (arrow_seen_ && !zone_known_) {
+            zone_known_ = true;
+            zone_point_ = s.position;
+        }
+        if (was_arrow_)
+            inward_until_ = game_time_ + kInwardSeconds;
+        was_arrow_ = false;
+    }
+}
+
+bool Pilot::ZoneCentre(engine::Vector3& centre, float& radius) const {
+    if (!zone_known_)
+        return false;
+    centre = zone_point_;
+    radius = kZoneReach;
+    const double det = ray_xx_ * ray_zz_ - ray_xz_ * ray_xz_;
+    // Lines from one direction only cross nowhere in particular.
+    if (rays_ >= 3 && det > 0.02 * rays_ * rays_) {
+        const engine::Vector3 c{static_cast<float>((ray_zz_ * ray_bx_ - ray_xz_ * ray_bz_) / det),
+                                zone_point_.y,
+                                static_cast<float>((ray_xx_ * ray_bz_ - ray_xz_ * ray_bx_) / det)};
+        const float r = engine::Vector3::Distance({c.x, 0, c.z}, {zone_point_.x, 0, zone_point_.z});
+        if (r < 200.0f) {
+            centre = c;
+            radius = std::max(r, 5.0f);
+        }
+    }
+    return true;
+}
+
+engine::Vector3 Pilot::ExploreCentre() const {
+    engine::Vector3 c;
+    float r = 0;
+    if (ZoneCentre(c, r))
+        return c;
+    return line_began_at_;
+}
+
 void Pilot::Explore(const Sight& s, Hands& hands) {
-    if (waypoints_.empty()) {
-        for (float r : {45.0f, 100.0f, 170.0f, 250.0f, 340.0f}) {
+    // Rings round the zone's middle (inside it when its reach is known), else round where the
+    // line began, widening.
+    engine::Vector3 c;
+    float reach = 0.0f;
+    const bool zone = ZoneCentre(c, reach);
+    if (!zone)
+        c = line_began_at_;
+    if (waypoints_.empty() || engine::Vector3::Distance(c, explore_centre_) > 10.0f ||
+        std::abs(reach - explore_radius_) > 5.0f) {
+        waypoints_.clear();
+        next_waypoint_ = 0;
+        explore_centre_ = c;
+        explore_radius_ = reach;
+        std::vector<float> rings;
+        if (zone) {
+            for (float f : {0.3f, 0.6f, 0.85f})
+                rings.push_back(f * reach);
+        } else {
+            rings = {25.0f, 50.0f, 90.0f, 140.0f, 200.0f, 270.0f, 340.0f};
+        }
+        for (float r : rings) {
             for (int k = 0; k < 8; ++k) {
                 const float a = static_cast<float>(k) * 45.0f * engine::Mathf::Deg2Rad;
                 waypoints_.push_back(
-                    {home_.x + r * std::sin(a), s.surface - 6.0f, home_.z + r * std::cos(a)});
+                    {c.x + r * std::sin(a), s.surface - 6.0f, c.z + r * std::cos(a)});
             }
         }
     }
@@ -649,20 +741,10 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
             break;
     }
 
-    // Where the arrow went out: the whale is in the zone there, and a deed that counts only in
-    // the zone is done near it.
-    if (arrow) {
-        if (line != zone_line_) {
-            zone_line_ = line;
-            zone_known_ = false;
-            arrow_seen_ = false;
-        }
-        if (s.arrow) {
-            arrow_seen_ = true;
-        } else if (arrow_seen_ && !zone_known_) {
-            zone_known_ = true;
-            zone_point_ = s.position;
-        }
+    if (arrow && !s.arrow && game_time < inward_until_ && last_arrow_dir_.magnitude() > 0.05f) {
+        doing_ = "going on into the zone";
+        Steer(s, hands, s.position + last_arrow_dir_.normalized() * 25.0f, false);
+        return true;
     }
     if (arrow && s.arrow) {
         engine::Vector3 dir = s.arrow_direction;
@@ -682,13 +764,16 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
 
     // The thing the line names, seen now; else the nearest of the kind the verb needs.
     const SeenThing* target = r.target.empty() ? nullptr : NearestNamed(s, r.target, r.deed);
-    // Inside a zone, a creature near the way in rather than one fleeing out of it.
-    if (arrow && zone_known_ && target != nullptr && target->kind == ThingKind::Creature &&
-        engine::Vector3::Distance(target->position, zone_point_) > kZoneReach) {
+    // Inside a zone, a creature inside it rather than one fleeing out of it.
+    engine::Vector3 zone_centre;
+    float zone_reach = 0.0f;
+    if (arrow && target != nullptr && target->kind == ThingKind::Creature &&
+        ZoneCentre(zone_centre, zone_reach) &&
+        engine::Vector3::Distance(target->position, zone_centre) > zone_reach) {
         const SeenThing* inside = nullptr;
         for (const SeenThing& t : s.things) {
-            if (t.name == target->name && t.kind == target->kind &&
-                engine::Vector3::Distance(t.position, zone_point_) <= kZoneReach) {
+            if (t.name == target->name && t.kind == target->kind && !GivenUp(t) &&
+                engine::Vector3::Distance(t.position, zone_centre) <= zone_reach) {
                 inside = &t;
                 break;
             }
@@ -829,6 +914,7 @@ void Pilot::Decide(const Sight& s, Hands& hands, float game_time, float real_tim
     game_time_ = game_time;
     Remember(s);
     WatchKnocks(s);
+    TrackZone(s);
     if (Unstick(s, hands, game_time))
         return;
     if (moving_ && game_time - last_place_at_ > 3.0f) {

@@ -65,6 +65,8 @@ private:
     const SeenThing* NearestNamed(const Sight& s, const std::string& name, Deed deed) const;
     bool PressIf(bool shown, const char* path, Hands& hands, float real_time);
     void Explore(const Sight& s, Hands& hands);
+    engine::Vector3 explore_centre_;
+    float explore_radius_ = 0.0f;
     void DoMission(const Sight& s, Hands& hands, float game_time, float real_time);
     // Works on one line of the mission box (the main mission's with its arrow, or the side
     // quest's); false when the line gives nothing to go on.
@@ -122,9 +124,26 @@ private:
     std::string last_line_;
     std::string side_line_;
     bool side_quests_ = true;
+    // The mission step's zone, as the arrow shows it: the arrow hides while the whale is inside,
+    // and near the zone it points at its middle, so its lines seen from two places cross there.
+    void TrackZone(const Sight& s);
+    // The zone's middle and reach as far as seen; false when the arrow never showed this step.
+    bool ZoneCentre(engine::Vector3& centre, float& radius) const;
+    // Where exploring circles: the zone's middle, else where the mission line began.
+    engine::Vector3 ExploreCentre() const;
     std::string zone_line_;
     bool arrow_seen_ = false, zone_known_ = false;
-    engine::Vector3 zone_point_;
+    engine::Vector3 zone_point_;  // where the whale went in
+    engine::Vector3 line_began_at_;
+    // Sums of the arrow's lines across the sea's plane (least squares: where they cross).
+    double ray_xx_ = 0, ray_xz_ = 0, ray_zz_ = 0, ray_bx_ = 0, ray_bz_ = 0;
+    double ray_y_ = 0;
+    int rays_ = 0;
+    engine::Vector3 last_ray_at_;
+    // Just in: a little further along the arrow's last heading, off the zone's edge.
+    engine::Vector3 last_arrow_dir_;
+    float inward_until_ = -1.0f;
+    bool was_arrow_ = false;
     float last_game_time_ = -1.0f;
     float still_since_ = 0.0f;  // real time the game clock last moved
     float side_since_ = 0.0f;
