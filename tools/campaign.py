@@ -54,8 +54,8 @@ MISSIONS = {
         step("Eat", [("rubble", 4)], GARDENS + "Gardens", "Knock the rubble off the coral",
              "Reef Keeper: the storm dropped rocks on my gardens!\\nSwim into them to tip them "
              "off the polyps.", radius=45, start=True, on=["World/Coral Gardens/Quest/Rubble"]),
-        step("TalkTo", [("keeper_gardens", 1)], None, "Tell the Reef Keeper",
-             "Swim back to the Reef Keeper."),
+        step("TalkTo", [("keeper_gardens", 1)], HOME + "Keeper's Coral", "Tell the Reef Keeper",
+             "Swim back to the Reef Keeper on the home reef.", radius=15),
     ]),
     7: ("Race to the Buoy", SHALLOWS + "Shallows Start", 70, [
         step("TalkTo", [("dash_race", 1)], None, "Talk to Dash",
@@ -79,8 +79,8 @@ MISSIONS = {
              "Old Turtle: driftwood from the storm floats over the shallows.\\nKnock the logs "
              "away before they fall on the reef.", radius=80,
              on=["World/Sunlit Shallows/Quest/Driftwood"]),
-        step("TalkTo", [("turtle_driftwood", 1)], None, "Tell Old Turtle",
-             "Swim home to Old Turtle."),
+        step("TalkTo", [("turtle_driftwood", 1)], HOME + "Turtle Rock", "Tell Old Turtle",
+             "Swim home to Old Turtle.", radius=15),
     ]),
     10: ("A Song in the Kelp", HOME + "Start", 90, [
         step("Reach", [], KELP + "Forest Edge", "Swim west to the Kelp Forest",
@@ -101,9 +101,9 @@ MISSIONS = {
              "Tell Old Turtle about the whale."),
     ]),
     12: ("Eels in the Roots", KELP + "Forest Start", 120, [
-        step("Kill", [("eel", 3)], KELP + "Clearing", "Drive three eels from the kelp",
+        step("Kill", [("eel", 3)], KELP + "Forest Heart", "Drive three eels from the kelp",
              "Pip: eels! In the roots! Oh, oh, oh!\\nBeat three eels inside the forest.",
-             radius=140, start=True),
+             radius=160, start=True),
         step("TalkTo", [("pip_eels", 1)], None, "Tell Pip", "Swim back to Pip's raft."),
     ]),
     13: ("Urchin Supper", KELP + "Forest Start", 120, [
@@ -123,7 +123,7 @@ MISSIONS = {
              radius=20, start=True, on=["World/The Wreck/Quest/Barnacles"],
              off_after=["World/The Wreck/Scenery/Hold Door"]),
         step("Kill", [("eel", 2)], WRECK + "Wreck", "Beat two eels by the wreck",
-             "Eels have come out of the hold. Beat two by the wreck.", radius=60),
+             "Eels have come out of the hold. Beat two by the wreck.", radius=100),
     ]),
     16: ("The Captain's Locket", WRECK + "Wreck Start", 160, [
         step("Get", [("Captain's Locket", 1)], WRECK + "Hold", "Take the captain's locket from the hold",
@@ -151,7 +151,7 @@ MISSIONS = {
         step("Kill", [("shark", 2)], None, "Beat two sharks",
              "Old Pinch: sharks keep my customers away. Two fewer would be good for business."),
         step("Kill", [("eel", 2)], CAVES + "Caves Mouth", "Beat two eels at the caves",
-             "And the eels at my door, friend.", radius=60),
+             "And the eels at my door, friend.", radius=100),
     ]),
     20: ("A Calf", HOME + "Nursery Start", 220, [
         step("Reach", [], HOME + "Nursery Lagoon", "Swim to the nursery lagoon",
@@ -175,9 +175,9 @@ MISSIONS = {
         step("TalkTo", [("nerith_hello", 1)], TRENCH + "Nerith's Ledge", "Talk to Nerith on her ledge",
              "A great shape waits on a ledge.", radius=12),
     ]),
-    23: ("Teeth of the Abyss", TRENCH + "Rim Start", 280, [
+    23: ("Teeth of the Abyss", TRENCH + "Abyss Start", 280, [
         step("Kill", [("shark", 3)], TRENCH + "Abyss Floor", "Beat three sharks in the trench",
-             "Nerith: the deep has teeth. Show them yours.", radius=150),
+             "Nerith: the deep has teeth. Show them yours.", radius=150, start=True),
         step("Kill", [("orca", 1)], TRENCH + "Abyss Floor", "Beat an orca in the trench",
              "An orca hunts in the deep. Beat it.", radius=150),
     ]),
@@ -214,7 +214,8 @@ MISSIONS = {
         step("Destroy", [("totem", 3)], COVE + "Wizard Shore", "Knock down three totems",
              "Skerry: the robed fools set totems in the shallows to call the dragons.\\nKnock "
              "'em down.", radius=45, on=["World/Island Cove/Quest/Totems"]),
-        step("TalkTo", [("skerry_totems", 1)], None, "Tell Skerry", "Swim back to Skerry."),
+        step("TalkTo", [("skerry_totems", 1)], COVE + "Skerry's Rock", "Tell Skerry",
+             "Swim back to Skerry.", radius=12),
     ]),
     29: ("Robes and Sparks", COVE + "Cove Start", 400, [
         step("Hit", [("wizard", 6)], COVE + "Wizard Shore", "Bite the wizards six times",
@@ -231,19 +232,21 @@ MISSIONS = {
         step("Get", [("Wizard's Chest", 1)], COVE + "Cove", "Take the wizards' chest",
              "Skerry: they left their chest on the west shore shallows.", radius=60,
              on=["World/Island Cove/Quest/Wizard's Chest"], off=["HUD/MissionBox/Timer"]),
-        step("TalkTo", [("skerry_chest", 1)], None, "Talk to Skerry about the chest",
-             "Give the chest to Skerry."),
+        step("TalkTo", [("skerry_chest", 1)], COVE + "Skerry's Rock", "Talk to Skerry about the chest",
+             "Give the chest to Skerry.", radius=12),
     ]),
-    32: ("The Roost", COVE + "Cove Start", 480, [
+    32: ("The Roost", COVE + "Roost Start", 480, [
         step("Reach", [], COVE + "Roost", "Swim to the dragons' roost",
-             "The dragons sleep on the north cliff. Swim under it.", radius=15),
+             "The dragons sleep on the north cliff. Swim under it, and keep clear of the "
+             "wizards' shore.", radius=15, start=True),
         step("Kill", [("ray", 3)], COVE + "Roost", "Beat three rays at the roost",
              "The rays guard the roost. Beat three.", radius=80),
     ]),
     33: ("Storm Tide", SHALLOWS + "Shallows Start", 500, [
         step("TalkTo", [("dash_storm", 1)], None, "Talk to Dash", "Dash is in a state."),
-        step("Kill", [("shark", 4)], None, "Beat four sharks",
-             "Sharks came in on the storm tide. Beat four."),
+        step("Kill", [("shark", 4)], SHALLOWS + "Storm Drop", "Beat four sharks at the west drop",
+             "Sharks came in on the storm tide where the shallows drop away to the west. "
+             "Beat four there.", radius=110),
     ]),
     34: ("The Last Lights", TRENCH + "Abyss Start", 550, [
         step("TalkTo", [("nerith_song", 1)], TRENCH + "Nerith's Ledge", "Talk to Nerith",

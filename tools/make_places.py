@@ -196,6 +196,7 @@ def home_reef():
     p.marker("Nursery Lagoon", -60, -8, -40)
     p.start("Nursery Start", -40, -25, face=(-60, -40))
     p.marker("Turtle Rock", -8, -4, 14)
+    p.marker("Keeper's Coral", 12, -5, -10)
     p.marker("Azure's Shoal", 30, -5, 40)
     for i, (x, z) in enumerate(scatter(rng, 0, 0, 130, 60, 9)):
         if x * x + z * z < 55 * 55:
@@ -265,6 +266,8 @@ def sunlit_shallows():
     p.marker("Sandbar Buoy", -20, -1, 460)
     p.marker("Current Gate", 0, -6, 485)
     p.start("Gate Start", 0, 440, face=(0, 485))
+    # Where the open sea meets the shallows' west side: sharks come in here on a storm tide.
+    p.marker("Storm Drop", -190, -10, 330)
     p.mesh("Dash's Rock Stone", "Rock", -44, 292, [8, 26, 8], [0.62, 0.58, 0.5])
     for i, (x, z) in enumerate([(-70, 330), (10, 380), (-10, 430), (40, 320)]):
         p.mesh(f"Sandbar {i + 1}", "Box", x, z, [rng.uniform(30, 60), 4, rng.uniform(12, 24)],
@@ -297,7 +300,8 @@ def kelp_forest():
     p = Place("Kelp Forest", -300, 150)
     rng = random.Random(14)
     p.marker("Forest Edge", -190, -8, 120)
-    p.start("Forest Start", -160, 100, face=(-190, 120))
+    p.start("Forest Start", -200, 115, face=(-300, 150))
+    p.marker("Forest Heart", -300, -14, 150)
     p.marker("Otter Raft", -300, -1, 150)
     p.marker("Clearing", -330, -14, 200)
     for i, (x, z) in enumerate(scatter(rng, -300, 150, 140, 160, 6)):
@@ -470,7 +474,8 @@ def island_cove():
     p.marker("Cove", 60, -2, 95)
     p.start("Cove Start", 60, 50, face=(60, 95))
     p.marker("Skerry's Rock", 60, 0, 102)
-    p.marker("Roost", 60, -1, 190)
+    p.marker("Roost", 60, -1, 215)
+    p.start("Roost Start", 60, 290, face=(60, 215))
     p.marker("Wizard Shore", 95, -2, 140)
     p.mesh("Skerry's Perch", "Rock", 62, 104, [6, 4, 5], [0.55, 0.52, 0.48], y=-1)
     for i, a in enumerate(range(200, 340, 20)):
