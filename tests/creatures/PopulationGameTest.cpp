@@ -22,7 +22,8 @@ TEST_F(PopulationGameTest, TheGameSeaFillsAroundTheWhaleFromTheReefItStartsOver)
     ASSERT_NO_FATAL_FAILURE(LoadGameScene());
     BotController* bots = BotController::Instance.get();
     ASSERT_NE(bots, nullptr);
-    EXPECT_EQ(bots->botSetDictionary.size(), 4u) << "one set per kind of sea";
+    EXPECT_EQ(bots->botSetDictionary.size(), 6u)
+        << "one set per kind of sea: reef, shallows, open sea, trench, eel beds, shark waters";
 
     StepSeconds(14.0f, 0.02f);
     const engine::Vector3 whale = pelagic::PlayerController::Instance()->position();
