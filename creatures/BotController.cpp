@@ -10,7 +10,9 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "ui/HealthIndicator.h"
 
 namespace pelagic {
 
@@ -81,6 +83,34 @@ void BotController::Init() {
         if (!botSetDictionary.emplace(layer, set).second) {
             engine::Log::Error("{}: two creature sets for the layer \"{}\"", gameObject()->path(),
                                engine::Layers::LayerToName(layer));
+        }
+    }
+    SetAsideHealthBars();
+}
+
+void BotController::SetAsideHealthBars() {
+    MonoPull* p = pull.get();
+    if (p == nullptr)
+        return;
+    engine::Transform* holder = nullptr;
+    for (const BotSet& set : setOfBot) {
+        for (const std::string& key : set.keys) {
+            engine::Transform* category = p->transform()->Find(key);
+            if (category == nullptr || category->childCount() == 0)
+                continue;
+            engine::Transform* templ = category->GetChild(0);
+            auto* npc = templ->gameObject()->GetComponent<NPCBehaviour>();
+            HealthIndicator* bar = npc != nullptr ? npc->indicator.get() : nullptr;
+            if (bar == nullptr || bar->transform()->parent() != templ)
+                continue;  // none, or already set aside for an earlier set
+            if (holder == nullptr) {
+                engine::GameObject* h =
+                    engine::Scene::Get().CreateGameObject("Health Bars", transform());
+                h->SetActive(false);
+                holder = h->transform();
+            }
+            // Its pose stays the one it has over the creature; the creature's own copy takes it.
+            bar->transform()->SetParent(holder, false);
         }
     }
 }

@@ -96,6 +96,10 @@ private:
     // population) still applies: the population routine starts again with it.
     void Start() override;
     engine::Routine cr_SpawnCD();
+    // Moves the health bar out of each spawnable template into a switched-off holder under
+    // this object, so the pool's copies are made without one: a creature makes its own copy of
+    // the bar the first time it is hurt (most never are).
+    void SetAsideHealthBars();
     void Cull();
     // Index into objects_spawned of the node holding `obj`, or -1.
     int FindSpawned(const engine::GameObject* obj) const;

@@ -136,7 +136,8 @@ void NPCBehaviour::Init() {
         return;
     }
 
-    if (HealthIndicator* bar = indicator.get()) {
+    init_time_ = engine::Time::timeAsDouble;
+    if (HealthIndicator* bar = OwnBar()) {
         bar->Init();
         bar->value(1.0f);
         bar->Show();
@@ -364,10 +365,38 @@ void NPCBehaviour::TakeDamage(int32_t amount) {
             s->Play(hit_snd);
     }
     if (!selfInitialize) {
-        if (HealthIndicator* bar = indicator.get())
+        if (HealthIndicator* bar = ShownBar())
             bar->value(static_cast<float>(hp) / static_cast<float>(max_hp));
     }
     ToBattleState();
+}
+
+HealthIndicator* NPCBehaviour::OwnBar() const {
+    HealthIndicator* bar = indicator.get();
+    if (bar == nullptr || !bar->transform()->IsChildOf(*transform()))
+        return nullptr;
+    return bar;
+}
+
+HealthIndicator* NPCBehaviour::ShownBar() {
+    if (HealthIndicator* own = OwnBar())
+        return own;
+    HealthIndicator* model = indicator.get();
+    if (model == nullptr)
+        return nullptr;
+    engine::GameObject* copy = engine::Scene::Get().Instantiate(*model->gameObject(), transform());
+    copy->name = model->gameObject()->name;
+    HealthIndicator* bar = copy->GetComponent<HealthIndicator>();
+    indicator = bar;
+    if (bar == nullptr)
+        return nullptr;
+    // What Init would have done with it; a bar made while the creature's fade-in still runs
+    // fades in too, a later one is already fully shown.
+    bar->Init();
+    bar->value(1.0f);
+    if (engine::Time::timeAsDouble - init_time_ < bar->anim_time)
+        bar->Show();
+    return bar;
 }
 
 void NPCBehaviour::SetRoll(float degrees) {
@@ -377,11 +406,12 @@ void NPCBehaviour::SetRoll(float degrees) {
 }
 
 engine::Routine NPCBehaviour::cr_Die() {
-    if (HealthIndicator* bar = indicator.get())
+    HealthIndicator* bar = selfInitialize ? OwnBar() : ShownBar();
+    if (bar != nullptr)
         bar->value(0.0f);
     if (engine::Animator* a = anim.get())
         a->Play("Death");
-    if (HealthIndicator* bar = indicator.get())
+    if (bar != nullptr)
         bar->Hide();
     if (eatable_corpse)
         enable_to_eat = true;

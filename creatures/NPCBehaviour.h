@@ -148,6 +148,11 @@ private:
     // A creature switched off mid-play lost its timers; switched on again it takes them up.
     void ResumeRoutines();
     void SetRoll(float degrees);
+    // The creature's own health bar, or null while `indicator` is a shared model (a bar set
+    // aside by the population) or there is none.
+    HealthIndicator* OwnBar() const;
+    // The bar to draw damage on: its own, first copied from the model under the creature.
+    HealthIndicator* ShownBar();
 
     bool has_heading_ = false;  // a target heading has been chosen at least once
     // Mirrors of the animator flags, for creatures without an animator.
@@ -155,6 +160,7 @@ private:
     bool attack_range_ = false;
     bool attack_cd_pending_ = false;  // an attack's cooldown is running
     engine::Connection day_phase_;    // the day-night cycle's phase changes, from Init
+    double init_time_ = 0.0;          // game time of the last Init, for a late bar's fade-in
 };
 
 }  // namespace pelagic

@@ -59,7 +59,10 @@ void Radar::Update() {
     pullAnimals.clear();
     npces.clear();
     if (BotController* population = spawn_controller.get()) {
-        for (NPCBehaviour* npc : population->GetSpawnedObjects()) {
+        pullAnimals.reserve(population->objects_spawned.size());
+        npces.reserve(population->objects_spawned.size() + questNPCes.size());
+        for (const BotController::NPCNode& node : population->objects_spawned) {
+            NPCBehaviour* npc = node.NPC();
             if (npc == nullptr)
                 continue;
             if (npc->gameObject()->activeInHierarchy())

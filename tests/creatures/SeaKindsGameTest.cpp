@@ -11,6 +11,7 @@
 #include "creatures/BotController.h"
 #include "creatures/NPCBehaviour.h"
 #include "creatures/SpawnZone.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -18,6 +19,8 @@
 #include "player/PlayerStats.h"
 #include "tests/gamekit/GameSceneTest.h"
 #include "tests/testkit/GameTest.h"
+#include "tests/testkit/UiTestHelpers.h"
+#include "ui/HealthIndicator.h"
 #include "world/DayNightController.h"
 
 namespace {
@@ -134,6 +137,60 @@ TEST_F(SeaKindsGameTest, EachKindMeetsTheWhaleInItsOwnWay) {
                 break;
         }
     }
+}
+
+// A creature's health bar floats over it once it is hurt; a creature never hurt carries none,
+// and each hurt one has its own, so one's wounds never show on another.
+TEST_F(SeaKindsGameTest, AHurtCreatureShowsItsOwnHealthBar) {
+    using pelagic::HealthIndicator;
+    StartGame();
+    auto bar_of = [](NPCBehaviour* npc) {
+        return npc->gameObject()->GetComponentInChildren<HealthIndicator>(true);
+    };
+    // Right in front of the whale's mouth, where its bite lands.
+    auto in_front = [&](const std::string& kind) {
+        NPCBehaviour* npc = Meet(kind, 6.0f);
+        npc->transform()->SetPosition(whale->position() + whale->transform()->forward() * 3.0f);
+        return npc;
+    };
+    NPCBehaviour* first = in_front("Ray");
+    NPCBehaviour* second = Meet("Ray", 30.0f);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    StepSeconds(1.0f, kDt);
+    EXPECT_EQ(bar_of(first), nullptr) << "unhurt: no bar";
+    EXPECT_EQ(bar_of(second), nullptr);
+
+    ASSERT_TRUE(engine::testing::Tap("HUD/AttackButton", kDt));
+    StepSeconds(0.5f, kDt);
+    ASSERT_LT(first->HP(), first->max_hp) << "the bite landed";
+    HealthIndicator* bar = bar_of(first);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->transform()->parent(), first->transform());
+    EXPECT_EQ(bar->gameObject()->name, "Bar");
+    EXPECT_FLOAT_EQ(bar->value(),
+                    static_cast<float>(first->HP()) / static_cast<float>(first->max_hp));
+    EXPECT_TRUE(bar->sr_fill.get()->enabled());
+    EXPECT_TRUE(bar->sr_back.get()->enabled());
+    EXPECT_EQ(bar_of(second), nullptr) << "the other one is still unhurt";
+
+    // The other dies at one blow without having been hurt before: its bar empties and fades.
+    second->TakeDamage(second->max_hp);
+    HealthIndicator* second_bar = bar_of(second);
+    ASSERT_NE(second_bar, nullptr);
+    EXPECT_NE(second_bar, bar);
+    EXPECT_FLOAT_EQ(second_bar->value(), 0.0f);
+    EXPECT_FLOAT_EQ(bar->value(),
+                    static_cast<float>(first->HP()) / static_cast<float>(first->max_hp))
+        << "untouched by the other's death";
+
+    // A new copy from the pool starts from a full, hidden bar.
+    NPCBehaviour* third = Meet("Ray", 30.0f);
+    ASSERT_NE(third, nullptr);
+    third->TakeDamage(1);
+    ASSERT_NE(bar_of(third), nullptr);
+    EXPECT_FLOAT_EQ(bar_of(third)->value(),
+                    static_cast<float>(third->max_hp - 1) / static_cast<float>(third->max_hp));
 }
 
 TEST_F(SeaKindsGameTest, HuntersSightTheWhaleFromFartherAtNight) {
