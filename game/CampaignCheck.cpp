@@ -54,6 +54,18 @@ bool IsPassiveCreature(const json& component) {
                                      Str(component["type"]) == "Coin");
 }
 
+// Whether any line of `dialogs` is the speaker's own (the whale's lines show the whale).
+bool SpeaksItself(const json& dialogs) {
+    for (const json& d : dialogs) {
+        const json& lines = d.value("dialogText", json());
+        if (lines.is_array())
+            for (const json& line : lines)
+                if (line.value("npcSpeech", false))
+                    return true;
+    }
+    return false;
+}
+
 struct DialogSource {
     std::string holder;  // the object path, for messages
     std::string component;
@@ -68,6 +80,7 @@ struct SeaIndex {
     std::vector<std::string> resource_kinds;  // beside resource_names
     std::vector<DialogSource> dialogs;
     std::set<int> timer_levels;
+    std::vector<std::string> faceless;  // "path (component)" of speakers without a portrait
 
     explicit SeaIndex(const json& objects) {
         std::string pool;
@@ -123,9 +136,12 @@ struct SeaIndex {
                 } else if (type == "Timer" && Field(c, "levelNumber").is_number_integer()) {
                     timer_levels.insert(Field(c, "levelNumber").get<int>());
                 }
-                if (Field(c, "dialogs").is_array())
+                if (Field(c, "dialogs").is_array()) {
                     for (const json& d : Field(c, "dialogs"))
                         dialogs.push_back({path, type, d, Str(Field(c, "consumeableResource"))});
+                    if (SpeaksItself(Field(c, "dialogs")) && Str(Field(c, "avatar")).empty())
+                        faceless.push_back(path + " (" + type + ")");
+                }
             }
         }
     }
@@ -299,6 +315,10 @@ engine::Result<void> CheckCompleteness(const SeaIndex& sea, const json* main_lin
 engine::Result<void> CampaignCheck::Check(const json& objects, const std::string& file,
                                           CampaignRules rules) {
     const SeaIndex sea(objects);
+    // The dialog window shows the speaker's portrait beside every line of theirs.
+    if (!sea.faceless.empty())
+        return engine::Error{file + ": " + sea.faceless.front() +
+                             " speaks in its dialogs but has no portrait (avatar)"};
     const json* main_line = nullptr;
     const json* side_line = nullptr;
     for (const json& o : objects) {

@@ -30,7 +30,9 @@ void StartMonolog::Start() {
     if (InventoryController* inventory = InventoryController::Instance.get()) {
         if (inventory->PlayerHaveItem(removeItem))
             inventory->RemovePlayerItemOfType(removeItem);
-        inventory->AddItem(addItem, 1);
+        // NONE names no item: a monologue that only speaks gives nothing.
+        if (addItem != ResType::NONE)
+            inventory->AddItem(addItem, 1);
     }
     DialogController* dc = Presenter();
     if (dc == nullptr)

@@ -570,7 +570,9 @@ void SceneLoader::RegisterContentCheck(std::string folder, std::string extension
 }
 
 Result<int> SceneLoader::CheckAllContent() {
-    int checked = 0;
+    // A file that more than one check reads (a scene is loaded, then its quest lines are
+    // checked) is still one file.
+    std::set<std::string> checked;
     if (auto layers = Layers::Reload(); !layers)
         return Error{layers.error()};
     // Module content first: scenes refer to it.
@@ -578,17 +580,17 @@ Result<int> SceneLoader::CheckAllContent() {
         for (const std::string& file : ContentFiles(c.folder, c.extension)) {
             if (auto r = c.check(file); !r)
                 return Error{r.error()};
-            ++checked;
+            checked.insert(file);
         }
     }
     for (const char* folder : {"scenes", "prefabs"}) {
         for (const std::string& file : ContentFiles(folder, ".json")) {
             if (auto r = Check(Assets::Resolve(file)); !r)
                 return Error{r.error()};
-            ++checked;
+            checked.insert(file);
         }
     }
-    return checked;
+    return static_cast<int>(checked.size());
 }
 
 }  // namespace engine

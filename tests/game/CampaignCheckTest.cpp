@@ -190,6 +190,41 @@ TEST(CampaignCheck, ACampaignHoldsEveryMissionAndAQuestForEverySideItem) {
     EXPECT_TRUE(CampaignCheck::Check(objects, "game.json", items).ok());
 }
 
+TEST(CampaignCheck, EverySpeakerHasAPortrait) {
+    const json own_line = json::array({{{"type", "Quest"},
+                                        {"key", "hello"},
+                                        {"dialogText", json::array({{{"npcSpeech", true}}})}}});
+    const json whale_line = json::array({{{"type", "Quest"},
+                                          {"key", "hello"},
+                                          {"dialogText", json::array({{{"npcSpeech", false}}})}}});
+    struct Case {
+        const char* type;
+        json fields;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"NPC", {{"dialogs", own_line}, {"avatar", "sprites/portraits/pip.png"}}, true},
+        {"NPC", {{"dialogs", own_line}, {"avatar", nullptr}}, false},
+        {"SideDialogChoise", {{"dialogs", own_line}}, false},
+        {"DialogTrigger", {{"dialogs", own_line}, {"avatar", ""}}, false},
+        // Only the whale speaks: its own portrait is shown.
+        {"StartMonolog", {{"dialogs", whale_line}, {"avatar", nullptr}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.fields.dump());
+        json objects = Sea();
+        objects.push_back(Object("World/Speaker", {Component(c.type, c.fields)}));
+        auto checked = CampaignCheck::Check(objects, "game.json");
+        if (c.ok) {
+            EXPECT_TRUE(checked.ok()) << checked.error();
+            continue;
+        }
+        ASSERT_FALSE(checked.ok());
+        EXPECT_EQ(checked.error(), std::string("game.json: World/Speaker (") + c.type +
+                                       ") speaks in its dialogs but has no portrait (avatar)");
+    }
+}
+
 TEST(CampaignCheck, ASceneWithoutQuestLinesPasses) {
     EXPECT_TRUE(CampaignCheck::Check(Sea(), "menu.json").ok());
 }

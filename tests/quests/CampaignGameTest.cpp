@@ -82,6 +82,21 @@ TEST_F(Campaign, AMissionsOwnThingsAreThereWhileItRunsAndNowhereElse) {
     }
 }
 
+TEST_F(Campaign, TheRelitHeartlightStaysLitWhenTheGameStartsAgain) {
+    // Dark before the mission that brings its last shard home, lit on every later start.
+    const struct {
+        int32_t mission;
+        bool lit;
+    } cases[] = {{25, false}, {26, false}, {27, true}, {36, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mission);
+        ASSERT_NO_FATAL_FAILURE(StartOn(c.mission));
+        engine::GameObject* light = Find("World/The Trench/Scenery/Heartlight");
+        ASSERT_NE(light, nullptr);
+        EXPECT_EQ(light->activeInHierarchy(), c.lit);
+    }
+}
+
 TEST_F(Campaign, TheGlimmerShrimpShowsTheWayToTheSunkenArch) {
     ASSERT_NO_FATAL_FAILURE(StartOn(25));
     const Vector3 arch = Find("World/The Trench/Markers/Sunken Arch")->transform()->position();

@@ -315,4 +315,17 @@ TEST_F(DialogTest, MonologueSwapsItsItemsButShowsNoSmallTalk) {
     }
 }
 
+TEST_F(DialogTest, MonologueWithNothingToGiveAddsNothing) {
+    // A monologue that only speaks names no item (NONE): the inventory must not gain an entry
+    // of "nothing", which would take a cell of the grid.
+    const int entries_before = inventory->GetPlayerItems().Count();
+    engine::GameObject* go = engine::Scene::Get().CreateGameObject("Monolog", nullptr);
+    auto* monolog = go->AddComponent<pelagic::StartMonolog>();
+    monolog->removeItem = ResType::NONE;
+    monolog->addItem = ResType::NONE;
+    Step();
+    EXPECT_EQ(inventory->GetPlayerItems().Count(), entries_before);
+    EXPECT_EQ(Count(ResType::NONE), 0);
+}
+
 }  // namespace
