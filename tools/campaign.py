@@ -111,13 +111,13 @@ MISSIONS = {
              "Pip: the purple urchins are eating the kelp!\\nEat them, all five, in the "
              "clearing.", radius=20, on=["World/Kelp Forest/Quest/Urchins"]),
     ]),
-    14: ("The Haunted Ship", HOME + "Start", 140, [
+    14: ("The Haunted Ship", HOME + "Start", 200, [
         step("TalkTo", [("drifter_ship", 1)], None, "Listen to the Drifter",
              "The Drifter has a story about a ship."),
         step("TalkTo", [("lanterna_hello", 1)], WRECK + "Wreck", "Find the light in the wreck",
              "Far to the south a ship lies on its side. A light moves in its hold.", radius=30),
     ]),
-    15: ("Barnacles", WRECK + "Wreck Start", 150, [
+    15: ("Barnacles", WRECK + "Wreck Start", 220, [
         step("Destroy", [("barnacle", 3)], WRECK + "Hold", "Knock the barnacle crust off the hatch",
              "Lanterna: my hold is sealed with barnacles, my dear.\\nKnock them off the hatch.",
              radius=20, start=True, on=["World/The Wreck/Quest/Barnacles"],
@@ -125,21 +125,21 @@ MISSIONS = {
         step("Kill", [("eel", 2)], WRECK + "Wreck", "Beat two eels by the wreck",
              "Eels have come out of the hold. Beat two by the wreck.", radius=100),
     ]),
-    16: ("The Captain's Locket", WRECK + "Wreck Start", 160, [
+    16: ("The Captain's Locket", WRECK + "Wreck Start", 230, [
         step("Get", [("Captain's Locket", 1)], WRECK + "Hold", "Take the captain's locket from the hold",
              "Lanterna: somewhere in the hold lies the captain's locket.", radius=12,
              on=["World/The Wreck/Quest/Locket"], off=["World/The Wreck/Scenery/Hold Door"]),
         step("TalkTo", [("lanterna_locket", 1)], None, "Talk to Lanterna about the locket",
              "Give Lanterna the locket."),
     ]),
-    17: ("Old Pinch", WRECK + "Wreck Start", 170, [
+    17: ("Old Pinch", WRECK + "Wreck Start", 240, [
         step("Reach", [], CAVES + "Caves Mouth", "Swim east to the Blackwater Caves",
              "Lanterna: Old Pinch lives in the caves to the east.", radius=25,
              off_after=["World/Blackwater Caves/Scenery/Rockfall"]),
         step("TalkTo", [("pinch_deal", 1)], CAVES + "Grotto", "Talk to Old Pinch in the grotto",
              "The rockfall has shifted. Swim in and find the crab.", radius=15),
     ]),
-    18: ("Glow in the Dark", CAVES + "Caves Start", 180, [
+    18: ("Glow in the Dark", CAVES + "Caves Start", 260, [
         step("Get", [("Cave Crystal", 4)], CAVES + "Grotto", "Take four blue cave crystals",
              "Old Pinch: four blue crystals, friend, and we'll talk business.", radius=25,
              on=["World/Blackwater Caves/Quest/Cave Crystals"],
@@ -147,7 +147,7 @@ MISSIONS = {
         step("TalkTo", [("pinch_crystals", 1)], None, "Talk to Old Pinch about the crystals",
              "Swim back to Old Pinch."),
     ]),
-    19: ("Stingers", CAVES + "Caves Start", 200, [
+    19: ("Stingers", CAVES + "Caves Start", 300, [
         step("Kill", [("shark", 2)], None, "Beat two sharks",
              "Old Pinch: sharks keep my customers away. Two fewer would be good for business."),
         step("Kill", [("eel", 2)], CAVES + "Caves Mouth", "Beat two eels at the caves",

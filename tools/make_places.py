@@ -287,6 +287,7 @@ def sunlit_shallows():
            [("hunger", 4)])
     p.voice("The Pod's Song", 0, -6, 485, 16, {
         "type": "DialogTrigger", "triggerWithFadeIn": True, "characterName": "The Pod",
+        "avatar": "sprites/portraits/pod.png",
         "dialogs": [{"type": "Quest", "key": "pod_song", "dialogText": [
             {"npcSpeech": True, "speech": "...far away, along the current, a song answers yours..."},
             {"npcSpeech": False, "speech": "Mother? Is that you?"},
@@ -441,8 +442,13 @@ def the_trench():
     # The Heartlight: the trench's old glow, dark until the missions bring its pieces home.
     p.mesh("Heartlight", "Crystal", 430, 20, [5, 10, 5], [0.6, 0.95, 1.0],
            extra={"active": False})
+    # Once relit (mission 26) it stays lit: every later start of the sea switches it on.
+    if QUEST_MACHINERY:
+        p.extra.append({"name": "Heartlight Keeper", "components": [
+            {"type": "SetActiveFromLevel", "fromLevel": 27,
+             "objects": {"objects": [{"ref": "/World/The Trench/Scenery/Heartlight"}]}}]})
     shards = p.quest("Vent Shards", 24)
-    for i, (x, z) in enumerate([(440, -74), (452, 34)]):
+    for i, (x, z) in enumerate([(440, -74), (413, -36)]):
         p.res(f"Vent Shard {i + 1}", "Crystal", x, z, [0.9, 1.6, 0.9], [0.55, 0.9, 1.0],
               "QuestVaseFragment", y=floor(x, z) + 1.2, group=shards)
     p.res("Arch Shard", "Crystal", 420, 92, [0.9, 1.6, 0.9], [0.55, 0.9, 1.0],

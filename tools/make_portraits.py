@@ -3,7 +3,8 @@
 
 One per character the whale talks to (Old Turtle, Reef Keeper, Drifter, the five whales of
 the herd: Azure, Coral, Kelp, Pearl, Storm, and the campaign's Dash, Pip, Lanterna, Old Pinch,
-Nerith and Skerry, and Nettie the sea cow) and the whale's own. The files are named after the
+Nerith and Skerry, Nettie the sea cow, the whispering conch and the pod's song) and the
+whale's own. The files are named after the
 characters in lower case with underscores. Run from anywhere; the output is the same bytes
 every time.
 """
@@ -323,6 +324,32 @@ def nettie(c):
     frame(c)
 
 
+def conch(c):
+    """The whispering conch: a pale spiral shell on the sand, its lip glowing pink."""
+    badge(c, (0.95, 0.85, 0.65), (0.55, 0.45, 0.35))
+    shell = (0.96, 0.88, 0.78)
+    c.polygon([(30, 92), (64, 24), (100, 70), (84, 104)], shade(shell, 0.9))  # the body
+    for i, r in enumerate((26, 19, 13, 8, 4)):  # the spiral's whorls, narrowing to the tip
+        c.ellipse(60 + i * 2, 50 + i * 5, r + 8, r, shade(shell, 1.0 - i * 0.06), angle=-0.5)
+        c.ring(60 + i * 2, 50 + i * 5, r, 1.2, shade(shell, 0.6))
+    c.ellipse(82, 92, 16, 10, (1.0, 0.6, 0.65), angle=0.6)  # the pink lip
+    c.ellipse(84, 93, 8, 4, (0.75, 0.35, 0.45), angle=0.6)  # its opening
+    for k in range(3):  # the whisper rising out of it
+        c.ring(98 + k * 6, 100 - k * 10, 4 + k * 3, 1.2, (1.0, 1.0, 1.0, 0.6 - k * 0.15))
+    frame(c)
+
+
+def pod(c):
+    """The whale's family, heard from afar along the Great Current: an old singer, a calf beside."""
+    badge(c, (0.45, 0.65, 0.9), (0.08, 0.2, 0.45))
+    whale(c, (0.3, 0.38, 0.52), "scars", spout=True)
+    c.ellipse(100, 100, 14, 8, (0.42, 0.55, 0.7))  # a calf at her side
+    c.circle(106, 98, 1.5, DARK)
+    for k in range(3):  # the song
+        c.ring(30 - k * 2, 30 + k * 2, 6 + k * 5, 1.2, (1.0, 1.0, 1.0, 0.55 - k * 0.15))
+    frame(c, (0.75, 0.9, 1.0))
+
+
 PORTRAITS = [
     ("old_turtle", old_turtle),
     ("reef_keeper", reef_keeper),
@@ -340,6 +367,8 @@ PORTRAITS = [
     ("skerry", skerry),
     ("nettie", nettie),
     ("whale", player_whale),
+    ("conch", conch),
+    ("pod", pod),
 ]
 
 
