@@ -1,8 +1,10 @@
 #include "app/Client.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
+#include "app/ClientFrames.h"
 #include "app/DevOverlay.h"
 #include "app/InputBindings.h"
 #include "app/InputMapper.h"
@@ -15,10 +17,13 @@
 #include "engine/math/Random.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DevBuild.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Shutdown.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/runner/HeadlessRunner.h"
+#include "engine/runner/Recording.h"
+#include "engine/runner/SessionRecorder.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FrameLoop.h"
 
@@ -35,6 +40,38 @@ engine::Result<void> StartGame(const ClientOptions& options) {
     if (auto loaded = engine::Scene::Get().LoadSceneNow(options.scene); !loaded)
         return engine::Error{loaded.error()};
     return engine::Ok();
+}
+
+// What the session starts from, for its recording: the switches, the window and the data
+// folder as the game is about to read it.
+engine::RecordingStart SessionStart(const ClientOptions& options, Viewport viewport) {
+    engine::RecordingStart s;
+    s.seed = options.seed;
+    s.scene = options.scene;
+    s.width = viewport.width;
+    s.height = viewport.height;
+    s.pixelScale = viewport.pixelScale;
+    s.tutorial = options.tutorial;
+    s.noAds = options.no_ads;
+    s.development = engine::DevBuild::IsDevelopment();
+    const engine::KeyValueStore& store = engine::KeyValueStore::Default();
+    s.store = store.Values();
+    s.storeFiles = store.Files();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::DataFolder::Path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file(ec) || !engine::IsRecordableFolderFile(name))
+            continue;
+        auto bytes = engine::ReadFileBytes(entry.path(), engine::FileKind::Save);
+        if (!bytes) {
+            engine::Log::Warning("pelagic: the recording starts without {}: {}", name,
+                                 bytes.error());
+            continue;
+        }
+        s.folderFiles.emplace_back(name, std::move(bytes.value()));
+    }
+    std::sort(s.folderFiles.begin(), s.folderFiles.end());
+    return s;
 }
 
 engine::Result<nlohmann::json> LoadScript(const std::string& file) {
@@ -112,60 +149,43 @@ Picture Client::RenderOffscreen(int width, int height) {
     return Screenshot::Capture(output_fbo_, width, height);
 }
 
-engine::Result<void> Client::PlayLoop() {
+engine::Result<void> Client::PlayLoop(engine::SessionRecorder* recorder,
+                                      const FrameHook& before_frame) {
     auto bindings = InputBindings::LoadForPlayer();
     if (!bindings)
         return engine::Error{bindings.error()};
-    InputMapper input(std::move(bindings.value()));
-    PauseControl pause(input.bindings());
+    int width = 1, height = 1;
+    window_->DrawableSize(&width, &height);
+    ClientFrames frames(std::move(bindings.value()), {width, height, window_->PixelScale()},
+                        recorder);
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     const int failures_before = engine::RoutineScheduler::Get().failures();
-    for (bool running = true; running;) {
+    bool running = true;
+    for (int n = 0; running; ++n) {
         if (engine::Shutdown::StopRequested())
             break;
-        int width = 1, height = 1;
         window_->DrawableSize(&width, &height);
-        engine::Screen::width = std::max(1, width);
-        engine::Screen::height = std::max(1, height);
+        frames.BeginFrame({width, height, window_->PixelScale()});
+        if (before_frame)
+            before_frame(n);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    engine::InputFeed::ReleaseAll();
-                    input.ReleaseAll();
-                    pause.OnFocusLost();
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    pause.OnFocusGained();
-                }
-                continue;
-            }
-            switch (input.Handle(e, window_->PixelScale(), height)) {
+            switch (frames.Handle(e)) {
                 case InputMapper::Action::Quit:
                     running = false;
-                    break;
-                case InputMapper::Action::TogglePause:
-                    pause.OnPauseKey();
                     break;
                 case InputMapper::Action::ToggleFullscreen:
                     window_->ToggleFullscreen();
                     break;
-                case InputMapper::Action::PressContext:
-                    PressContextButton(input.bindings().context);
-                    break;
-                case InputMapper::Action::None:
+                default:
                     break;
             }
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         const double real = static_cast<double>(now - last) / static_cast<double>(frequency);
         last = now;
-        // A long stall (a dragged window, a debugger) advances the game by a tenth of a second.
-        const float frame = std::min(static_cast<float>(real), 0.1f);
-        pause.Update();
-        if (!pause.paused())
-            MoveDiveSlider(input.bindings().dive, input.diveDirection(), frame);
-        engine::FrameLoop::Step(frame, real);
+        const float frame = frames.EndFrame(real);
         renderer_->Advance(frame);
         if (engine::DevBuild::IsDevelopment()) {
             const Renderer::Stats& drawn = renderer_->stats();
@@ -173,12 +193,52 @@ engine::Result<void> Client::PlayLoop() {
                 DevOverlayLines({real * 1000.0, engine::FrameLoop::lastFixedSteps(),
                                  CountLiveCreatures(), drawn.meshes + drawn.uiDrawCalls}));
         }
-        renderer_->Draw(width, height, 0);
+        renderer_->Draw(std::max(1, width), std::max(1, height), 0);
         window_->Swap();
     }
     if (engine::RoutineScheduler::Get().failures() > failures_before)
         return engine::Error{"routines threw while playing (see the log)"};
     return engine::Ok();
+}
+
+engine::Result<void> PlaySession(Client& client, const ClientOptions& options,
+                                 const FrameHook& before_frame) {
+    if (!options.data_dir.empty())
+        engine::DataFolder::Override(options.data_dir);
+    int width = 1, height = 1;
+    client.window().DrawableSize(&width, &height);
+    const Viewport viewport{std::max(1, width), std::max(1, height), client.window().PixelScale()};
+    std::unique_ptr<engine::SessionRecorder> recorder;
+    if (!options.record_file.empty() || options.rolling_recording) {
+        engine::SessionRecorder::Options ro;
+        ro.file = options.record_file;
+        if (options.rolling_recording)
+            ro.rolling = engine::SessionRecorder::RollingFile(engine::DataFolder::Path());
+        auto started = engine::SessionRecorder::Start(SessionStart(options, viewport), ro);
+        if (!started)
+            return engine::Error{started.error()};
+        recorder = std::move(started.value());
+        engine::SessionRecorder::InstallCrashReport();
+    }
+    // The UI lays out for the window from the scene's first wake-up on.
+    engine::Screen::width = viewport.width;
+    engine::Screen::height = viewport.height;
+    if (auto started = StartGame(options); !started)
+        return started;
+    auto result = client.PlayLoop(recorder.get(), before_frame);
+    // Closing the window, quitting or a SIGINT/SIGTERM ends the session: what was earned
+    // since the last gold gain (items, play time, a resurrection's cost) is kept.
+    engine::Shutdown::RunFinalSave();
+    if (recorder) {
+        if (auto finished = recorder->Finish(); !finished)
+            engine::Log::Warning("pelagic: {}", finished.error());
+    }
+    if (result && !options.dump_state_file.empty()) {
+        const std::string text = engine::HeadlessRunner::DumpState().dump(2) + "\n";
+        if (auto w = engine::WriteFileAtomically(options.dump_state_file, text); !w)
+            return engine::Error{"cannot write the state dump: " + w.error()};
+    }
+    return result;
 }
 
 engine::Result<void> RunWindowed(const ClientOptions& options, bool* no_window) {
@@ -196,13 +256,7 @@ engine::Result<void> RunWindowed(const ClientOptions& options, bool* no_window) 
         engine::Log::Info("pelagic: {}", client.value()->window().Describe());
     if (auto audio = engine::Audio::UseSdlBackend(); !audio)
         engine::Log::Warning("pelagic: no sound: {}", audio.error());
-    auto result = StartGame(options);
-    if (result) {
-        result = client.value()->PlayLoop();
-        // Closing the window, quitting or a SIGINT/SIGTERM ends the session: what was earned
-        // since the last gold gain (items, play time, a resurrection's cost) is kept.
-        engine::Shutdown::RunFinalSave();
-    }
+    auto result = PlaySession(*client.value(), options);
     engine::Scene::Get().Clear();
     engine::Audio::Shutdown();
     return result;

@@ -5,12 +5,17 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/Screenshot.h"
 #include "app/Window.h"
 #include "engine/platform/Result.h"
+
+namespace engine {
+class SessionRecorder;
+}
 
 namespace pelagic_app {
 
@@ -27,9 +32,19 @@ struct ClientOptions {
     int height = 720;
     bool fullscreen = false;
     std::string screenshot_file;
-    std::string dump_state_file;  // screenshots: the state after the last frame, as JSON
+    std::string dump_state_file;  // the state after the last frame (the session's end), as JSON
     bool quiet = false;
+    // Play: the whole session's input into this file (--record), and always the last minutes
+    // into the data folder's recordings/last.rec.
+    std::string record_file;
+    bool rolling_recording = true;
+    // The switches the session plays with, for its recording (the caller sets them).
+    bool tutorial = false;
+    bool no_ads = false;
 };
+
+// Called before each frame's events are read, with the frame's number (tests push their input).
+using FrameHook = std::function<void(int frame)>;
 
 class Client {
 public:
@@ -47,8 +62,10 @@ public:
     Renderer& renderer() { return *renderer_; }
     Window& window() { return *window_; }
 
-    // Plays in the window on the wall clock until the player quits.
-    engine::Result<void> PlayLoop();
+    // Plays in the window on the wall clock until the player quits, recording each frame into
+    // `recorder` when there is one.
+    engine::Result<void> PlayLoop(engine::SessionRecorder* recorder = nullptr,
+                                  const FrameHook& before_frame = {});
 
 private:
     Client() = default;
@@ -60,6 +77,10 @@ private:
     int output_width_ = 0, output_height_ = 0;
 };
 
+// A whole session in `client`'s window: the game starts, is played (and recorded) until the
+// player quits, saves, and writes the state dump when asked.
+engine::Result<void> PlaySession(Client& client, const ClientOptions& options,
+                                 const FrameHook& before_frame = {});
 // `pelagic`: plays the scene in a window. Fails before the game starts when no window can be
 // opened (`*no_window` is then true: the caller may play headless instead).
 engine::Result<void> RunWindowed(const ClientOptions& options, bool* no_window);

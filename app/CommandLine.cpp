@@ -9,7 +9,9 @@ const char* Usage() {
            "               [--script FILE] [--dump-state FILE] [--data-dir DIR] [--assets DIR]\n"
            "               [--dev] [--window WxH] [--fullscreen] [--screenshot FILE.png] "
            "[--quiet]\n"
-           "               [--no-ads] [--save-on-exit] [--tutorial]\n"
+           "               [--no-ads] [--save-on-exit] [--tutorial] [--record FILE]\n"
+           "       pelagic --headless --replay FILE [--dump-state FILE] [--data-dir DIR] "
+           "[--quiet]\n"
            "       pelagic --headless --autopilot [--seed N] [--data-dir DIR] [--dump-state FILE]\n"
            "               [--step-budget SECONDS] [--start-mission N] [--last-mission N]\n"
            "               [--no-side-quests] [--trace] [--quiet]\n"
@@ -101,6 +103,7 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
             cl.scene_set = true;
         } else if (a == "--seed") {
             r = number(cl.headless.seed, "a seed (a whole number)");
+            cl.seed_set = true;
         } else if (a == "--dt") {
             r = number(cl.headless.dt, "a frame time in seconds");
             // Beyond a second a frame is no longer a frame (and inf or 1e39 would stop time).
@@ -117,6 +120,16 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
             if (!v)
                 return engine::Error{v.error()};
             cl.headless.script_file = v.value();
+        } else if (a == "--record") {
+            auto v = value("a file to record into");
+            if (!v)
+                return engine::Error{v.error()};
+            cl.record_file = v.value();
+        } else if (a == "--replay") {
+            auto v = value("a recording");
+            if (!v)
+                return engine::Error{v.error()};
+            cl.replay_file = v.value();
         } else if (a == "--dump-state") {
             auto v = value("a file to write");
             if (!v)
@@ -169,6 +182,21 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
         if (!r)
             return engine::Error{r.error()};
     }
+    if (!cl.replay_file.empty()) {
+        if (cl.mode == CommandLine::Mode::Play)
+            cl.mode = CommandLine::Mode::Headless;
+        // The recording says where the session started and how long it went on.
+        if (cl.mode != CommandLine::Mode::Headless || cl.scene_set || cl.frames_set ||
+            !cl.headless.script_file.empty() || !cl.screenshot_file.empty() ||
+            !cl.record_file.empty() || cl.seed_set)
+            return engine::Error{
+                "--replay plays the recording's own scene, seed and frames: it takes no "
+                "--scene, --seed, --frames, --script, --screenshot, --record or --autopilot"};
+    }
+    if (!cl.record_file.empty() && cl.mode != CommandLine::Mode::Play)
+        return engine::Error{"--record records a session played in the window"};
+    if (!cl.record_file.empty() && !cl.screenshot_file.empty())
+        return engine::Error{"--record records a session played in the window, not a picture"};
     if (cl.mode == CommandLine::Mode::Autopilot && cl.frames_set)
         return engine::Error{"--autopilot runs until the game is done: it takes no --frames"};
     if (cl.mode == CommandLine::Mode::Autopilot && cl.scene_set && cl.headless.scene != "game")

@@ -26,12 +26,15 @@ struct CommandLine {
     std::string screenshot_file;  // --screenshot: render offscreen after --frames, write a PNG
     bool scene_set = false;
     bool frames_set = false;
+    bool seed_set = false;
     // --autopilot: the bot plays the campaign headless until the final message (or --last-mission)
     float step_budget = 600.0f;  // --step-budget: game seconds a mission step may take
     int start_mission = -1;      // --start-mission: the menu's level choice; -1 a new game
     int last_mission = -1;       // --last-mission: stop once it is completed; -1 play to the end
     bool side_quests = true;     // --no-side-quests: the autopilot plays the main missions only
     bool trace = false;          // --trace: what the autopilot sees and does, every 10 s
+    std::string record_file;     // --record: the whole played session's input into this file
+    std::string replay_file;     // --replay: plays a recording headless (its own scene and seed)
     // save-dump FILE / save-write JSON FILE
     std::vector<std::string> save_args;
 };

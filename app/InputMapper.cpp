@@ -98,8 +98,8 @@ InputMapper::Action InputMapper::ForGameKey(engine::Key key, bool pressed) {
     return Action::None;
 }
 
-InputMapper::Action InputMapper::Handle(const SDL_Event& e, float pixel_scale,
-                                        int drawable_height) {
+InputMapper::Action InputMapper::Handle(const SDL_Event& e, float pixel_scale, int drawable_height,
+                                        int drawable_width) {
     auto to_screen = [&](int x, int y) {
         return Vector2(static_cast<float>(x) * pixel_scale,
                        static_cast<float>(drawable_height) - static_cast<float>(y) * pixel_scale);
@@ -147,16 +147,18 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, float pixel_scale,
         case SDL_FINGERUP: {
             // Finger positions are fractions of the window.
             const float height = static_cast<float>(drawable_height);
-            int ww = 0, wh = 0;
-            if (SDL_Window* w = SDL_GetWindowFromID(e.tfinger.windowID))
-                SDL_GL_GetDrawableSize(w, &ww, &wh);
+            int ww = drawable_width, wh = 0;
+            if (ww <= 0) {
+                if (SDL_Window* w = SDL_GetWindowFromID(e.tfinger.windowID))
+                    SDL_GL_GetDrawableSize(w, &ww, &wh);
+            }
             const Vector2 p(e.tfinger.x * static_cast<float>(ww), height - e.tfinger.y * height);
             InputFeed::SetTouch(static_cast<int>(e.tfinger.fingerId & 0x7fffffff), p,
                                 e.type != SDL_FINGERUP);
             return Action::None;
         }
         case SDL_CONTROLLERDEVICEADDED:
-            if (controller_ == nullptr) {
+            if (controller_id_ == -1) {
                 controller_ = SDL_GameControllerOpen(e.cdevice.which);
                 if (controller_ != nullptr)
                     controller_id_ =
@@ -164,8 +166,9 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, float pixel_scale,
             }
             return Action::None;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (controller_ != nullptr && e.cdevice.which == controller_id_) {
-                SDL_GameControllerClose(controller_);
+            if (controller_id_ != -1 && e.cdevice.which == controller_id_) {
+                if (controller_ != nullptr)
+                    SDL_GameControllerClose(controller_);
                 controller_ = nullptr;
                 controller_id_ = -1;
                 for (int a = 0; a < engine::kControllerAxisCount; ++a)

@@ -27,8 +27,14 @@ public:
     InputMapper(const InputMapper&) = delete;
     InputMapper& operator=(const InputMapper&) = delete;
 
-    // `pixel_scale`: drawable pixels per window coordinate; `drawable_height` in pixels.
-    Action Handle(const SDL_Event& event, float pixel_scale, int drawable_height);
+    // `pixel_scale`: drawable pixels per window coordinate; the drawable's size in pixels (a
+    // width of 0: the event's window is asked).
+    Action Handle(const SDL_Event& event, float pixel_scale, int drawable_height,
+                  int drawable_width = 0);
+    // The controller played with (its joystick instance), or -1 for none.
+    SDL_JoystickID controllerId() const { return controller_id_; }
+    // Plays with the controller of a recording, which is not plugged in here.
+    void AdoptController(SDL_JoystickID id) { controller_id_ = id; }
     // +1 while only dive-up keys or buttons are held, -1 for only dive-down ones, else 0.
     int diveDirection() const { return (dive_up_ > 0 ? 1 : 0) - (dive_down_ > 0 ? 1 : 0); }
     // Forgets held dive keys (the window lost focus and will not hear them come up).

@@ -1,10 +1,15 @@
 // Pelagic: the whale game. Plays in a window; without a display, or with --headless, it runs the
 // game headless and prints what it does.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "app/Client.h"
 #include "app/CommandLine.h"
+#include "app/Replay.h"
 #include "app/SaveCommands.h"
 #include "autopilot/AutopilotRun.h"
 #include "engine/platform/DataFolder.h"
@@ -13,6 +18,7 @@
 #include "engine/platform/InstanceLock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Shutdown.h"
+#include "engine/runner/Recording.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneLoader.h"
@@ -22,6 +28,17 @@
 namespace {
 // Held until the process ends.
 std::optional<engine::InstanceLock> instance_lock;
+// The fresh data folder of a replay that was given none, removed at its end.
+std::filesystem::path replay_folder;
+
+engine::Result<std::filesystem::path> MakeReplayFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "pelagic-replay-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return engine::Error{"cannot make a data folder for the replay: " +
+                             std::string(std::strerror(errno))};
+    return std::filesystem::path(pattern);
+}
 
 // The exit status of a run a signal stopped, as a shell reports a process the signal killed.
 int ExitStatus() {
@@ -46,6 +63,19 @@ int main(int argc, char** argv) {
         cl.mode == pelagic_app::CommandLine::Mode::SaveWrite) {
         return pelagic_app::RunSaveTool(cl);
     }
+    // A replay plays with the switches its session had.
+    std::optional<engine::Recording> replay;
+    if (!cl.replay_file.empty()) {
+        auto read = engine::ReadRecording(cl.replay_file);
+        if (!read) {
+            std::fprintf(stderr, "pelagic: %s\n", read.error().c_str());
+            return 1;
+        }
+        replay.emplace(std::move(read.value()));
+        cl.dev = replay->start.development;
+        cl.dev_set = true;
+        cl.no_ads = replay->start.noAds;
+    }
     if (!cl.assets_dir.empty())
         engine::Assets::SetRoot(cl.assets_dir);
     if (cl.dev_set)
@@ -60,6 +90,8 @@ int main(int argc, char** argv) {
     pelagic::TutorialController::shownOnFirstMission =
         cl.tutorial || cl.mode == pelagic_app::CommandLine::Mode::Autopilot ||
         (cl.mode == pelagic_app::CommandLine::Mode::Play && cl.screenshot_file.empty());
+    if (replay)
+        pelagic::TutorialController::shownOnFirstMission = replay->start.tutorial;
     if (auto layers = engine::Layers::Reload(); !layers) {
         std::fprintf(stderr, "pelagic: %s\n", layers.error().c_str());
         return 1;
@@ -69,6 +101,16 @@ int main(int argc, char** argv) {
         // Both the window and the headless runner end cleanly on SIGINT and SIGTERM (saving
         // the progress); and only one game plays on a data folder at a time.
         engine::Shutdown::CatchStopSignals();
+        // A replay without a folder of its own plays in a fresh one, never on the player's saves.
+        if (replay && cl.headless.data_dir.empty()) {
+            auto folder = MakeReplayFolder();
+            if (!folder) {
+                std::fprintf(stderr, "pelagic: %s\n", folder.error().c_str());
+                return 1;
+            }
+            replay_folder = folder.value();
+            cl.headless.data_dir = replay_folder.string();
+        }
         if (!cl.headless.data_dir.empty())
             engine::DataFolder::Override(cl.headless.data_dir);
         auto lock = engine::InstanceLock::Acquire(engine::DataFolder::Path());
@@ -110,6 +152,26 @@ int main(int argc, char** argv) {
         return ExitStatus();
     }
 
+    if (replay) {
+        pelagic_app::ReplayOptions options;
+        options.file = cl.replay_file;
+        options.dump_state_file = cl.headless.dump_state_file;
+        options.quiet = cl.headless.quiet;
+        auto played = pelagic_app::WriteRecordedStart(replay->start);
+        if (played)
+            played = pelagic_app::RunReplay(*replay, options);
+        if (!replay_folder.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(replay_folder, ec);
+        }
+        if (!played) {
+            std::fprintf(stderr, "pelagic: %s: %s\n", cl.replay_file.c_str(),
+                         played.error().c_str());
+            return 1;
+        }
+        return ExitStatus();
+    }
+
     // ---- Window client (app/Client) --------------------------------------------------------
     if (cl.mode != pelagic_app::CommandLine::Mode::CheckContent &&
         (cl.mode == pelagic_app::CommandLine::Mode::Play || !cl.screenshot_file.empty())) {
@@ -131,6 +193,9 @@ int main(int argc, char** argv) {
         client.screenshot_file = cl.screenshot_file;
         client.dump_state_file = cl.headless.dump_state_file;
         client.quiet = cl.headless.quiet;
+        client.record_file = cl.record_file;
+        client.tutorial = pelagic::TutorialController::shownOnFirstMission;
+        client.no_ads = cl.no_ads;
         if (!client.screenshot_file.empty()) {
             if (auto r = pelagic_app::RunScreenshot(client); !r) {
                 engine::Log::Error("{}", r.error());

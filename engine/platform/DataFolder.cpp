@@ -182,6 +182,8 @@ size_t FileSizeCap(FileKind kind) {
             return 8 * kMiB;
         case FileKind::Save:
             return 4 * kMiB;
+        case FileKind::Recording:
+            return 64 * kMiB;
     }
     return 8 * kMiB;
 }
@@ -196,6 +198,8 @@ const char* FileKindName(FileKind kind) {
             return "a script";
         case FileKind::Save:
             return "a save";
+        case FileKind::Recording:
+            return "a recording";
         case FileKind::Content:
             break;
     }

@@ -41,7 +41,7 @@ int SweepTemporaryFiles(const std::filesystem::path& target);
 
 // What a file read is for, which sets how large the file may be: a read never blocks on a pipe
 // or a device, and never grows without bound (a file linked to /dev/zero).
-enum class FileKind { Content, Scene, Prefab, Script, Save };
+enum class FileKind { Content, Scene, Prefab, Script, Save, Recording };
 // The largest file of a kind, in bytes, and the kind's name for messages.
 size_t FileSizeCap(FileKind kind);
 const char* FileKindName(FileKind kind);

@@ -87,6 +87,15 @@ public:
     // Every key with its value as text (integers in decimal), sorted by key.
     std::vector<std::pair<std::string, std::string>> Dump() const;
 
+    // Every value as it is kept (a number or a text), sorted by key, and every named file: what
+    // a recording of a session starts from.
+    std::vector<std::pair<std::string, std::variant<int32_t, std::string>>> Values() const {
+        return {table_.begin(), table_.end()};
+    }
+    std::vector<std::pair<std::string, std::string>> Files() const {
+        return {files_.begin(), files_.end()};
+    }
+
     const std::filesystem::path& File() const { return file_; }
 
 private:
