@@ -75,6 +75,8 @@ void BotController::Init() {
     }
 
     PEL_START_ROUTINE(cr_SpawnCD);
+    clock_.Clear();
+    PEL_START_ROUTINE(cr_CreatureClock);
 
     botSetDictionary.clear();
     for (const BotSet& set : setOfBot) {
@@ -119,6 +121,22 @@ void BotController::Start() {
     if (period_ >= 0.0f && respawn_cd != period_) {
         PEL_STOP_ROUTINE(cr_SpawnCD);
         PEL_START_ROUTINE(cr_SpawnCD);
+        // The creatures' timers keep their place right after it.
+        PEL_STOP_ROUTINE(cr_CreatureClock);
+        PEL_START_ROUTINE(cr_CreatureClock);
+    }
+}
+
+void BotController::OnDisable() {
+    // Its routines stop with it: the creatures fall back on their own until it runs again.
+    clock_running_ = false;
+}
+
+engine::Routine BotController::cr_CreatureClock() {
+    clock_running_ = true;
+    while (true) {
+        clock_.ResumeDue();
+        co_await engine::NextFrame{};
     }
 }
 

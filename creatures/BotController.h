@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/CreatureClock.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -91,11 +92,18 @@ public:
     std::optional<engine::Vector3> GetRndSpawnPosition();
     void Spawn();
 
+    // The timers of the scene's creatures, resumed once a frame while the population runs;
+    // null when it does not.
+    CreatureClock* creatureClock() { return clock_running_ ? &clock_ : nullptr; }
+
 private:
     // A period set between Init and the first frame (a test or a bench tuning the scene's
     // population) still applies: the population routine starts again with it.
     void Start() override;
+    void OnDisable() override;
     engine::Routine cr_SpawnCD();
+    // Runs right after the population routine, every frame: the creatures' timers.
+    engine::Routine cr_CreatureClock();
     // Moves the health bar out of each spawnable template into a switched-off holder under
     // this object, so the pool's copies are made without one: a creature makes its own copy of
     // the bar the first time it is hurt (most never are).
@@ -106,6 +114,8 @@ private:
     void TakeBack(size_t index);
 
     float period_ = -1.0f;  // s, the respawn_cd the running population routine read
+    CreatureClock clock_;
+    bool clock_running_ = false;
 };
 
 }  // namespace pelagic

@@ -8,6 +8,7 @@
 #include "core/Sea.h"
 #include "core/Sounder.h"
 #include "creatures/AnimationEventRef.h"
+#include "creatures/BotController.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Color.h"
 #include "engine/math/Random.h"
@@ -91,6 +92,15 @@ void NPCBehaviour::OnEnable() {
         ResumeRoutines();
 }
 
+void NPCBehaviour::OnDisable() {
+    // Switched off with its object, a creature's routines stop; so do its clock timers. (A
+    // creature component switched off alone keeps them, as it keeps its routines.)
+    if (!gameObject()->activeInHierarchy()) {
+        ++state_gen_;
+        ++range_gen_;
+    }
+}
+
 bool NPCBehaviour::Passive() const {
     return obj_interractable_type == InterractableType::Food || !anim_ref;
 }
@@ -105,8 +115,8 @@ void NPCBehaviour::ResumeRoutines() {
         AttackRange(attack_range_);
     }
     if (!Provoked())
-        PEL_START_ROUTINE(cr_StateTimer);
-    PEL_START_ROUTINE(cr_CheckRange);
+        StartStateTimer();
+    StartRangeCheck();
     if (attack_cd_pending_) {
         // The cooldown was cut short with the object. A reset animator attacks again without
         // waiting; one that kept its state waits for the trigger, so run the cooldown again.
@@ -142,10 +152,10 @@ void NPCBehaviour::Init() {
         bar->value(1.0f);
         bar->Show();
     }
-    StopAllCoroutines();
+    StopTimers();
     attack_cd_pending_ = false;
-    PEL_START_ROUTINE(cr_StateTimer);
-    PEL_START_ROUTINE(cr_CheckRange);
+    StartStateTimer();
+    StartRangeCheck();
 
     if (DayNightController* cycle = Sea::dayNight_controller.get()) {
         // A reused creature is initialised again: the new connection replaces the old one.
@@ -175,28 +185,28 @@ void NPCBehaviour::SetState(States val) {
             Agrro(false);
             speed = 0.0f;
             if (!selfInitialize)
-                PEL_START_ROUTINE(cr_StateTimer);
+                StartStateTimer();
             break;
         case States::Walk:
             Idle(false);
             Agrro(false);
             speed = walk_speed;
             SetRandomDirection();
-            PEL_START_ROUTINE(cr_StateTimer);
+            StartStateTimer();
             break;
         case States::Agressive:
             Agrro(true);
             speed = dash_speed;
             if (IWhale* whale = player.get())
                 target = whale->transform();
-            PEL_STOP_ROUTINE(cr_StateTimer);
+            StopStateTimer();
             break;
         case States::Panic:
             Agrro(true);
             speed = dash_speed;
             SetRandomDirection();
             block = false;
-            PEL_STOP_ROUTINE(cr_StateTimer);
+            StopStateTimer();
             break;
     }
 }
@@ -220,20 +230,88 @@ void NPCBehaviour::SetRandomDirection() {
     has_heading_ = true;
 }
 
-engine::Routine NPCBehaviour::cr_StateTimer() {
-    co_await engine::WaitForSeconds{engine::Random::Range(min_state_time, max_state_time)};
+// ---- Timers ------------------------------------------------------------------------------------
+
+CreatureClock* NPCBehaviour::Clock() const {
+    BotController* population = BotController::Instance.get();
+    return population != nullptr ? population->creatureClock() : nullptr;
+}
+
+void NPCBehaviour::StartStateTimer() {
+    // As a routine would: nothing starts on a switched-off or dying creature.
+    if (!gameObject()->activeInHierarchy() || isDestroying())
+        return;
+    const float seconds = engine::Random::Range(min_state_time, max_state_time);
+    if (CreatureClock* clock = Clock()) {
+        clock->Start(this, CreatureClock::Kind::StateTimer, seconds, state_gen_, clock->Reserve());
+        return;
+    }
+    own_routines_ = true;
+    PEL_START_ROUTINE(cr_StateTimer, seconds);
+}
+
+void NPCBehaviour::StopStateTimer() {
+    ++state_gen_;
+    if (own_routines_)
+        PEL_STOP_ROUTINE(cr_StateTimer);
+}
+
+void NPCBehaviour::StartRangeCheck() {
+    if (!gameObject()->activeInHierarchy() || isDestroying())
+        return;
+    CreatureClock* clock = Clock();
+    if (clock == nullptr) {
+        own_routines_ = true;
+        PEL_START_ROUTINE(cr_CheckRange);
+        return;
+    }
+    // Its place in the order is taken before the first look, which may set a state timer.
+    const uint64_t seq = clock->Reserve();
+    const uint32_t gen = range_gen_;
+    CheckRange();
+    if (gen == range_gen_)
+        clock->Start(this, CreatureClock::Kind::RangeCheck, kRangeCheckPeriod, gen, seq);
+}
+
+void NPCBehaviour::StopTimers() {
+    ++state_gen_;
+    ++range_gen_;
+    StopAllCoroutines();
+}
+
+float NPCBehaviour::OnClock(CreatureClock::Kind kind, uint32_t gen) {
+    if (gen != ClockGeneration(kind))
+        return -1.0f;
+    if (kind == CreatureClock::Kind::StateTimer) {
+        StateTimerDone();
+        return -1.0f;
+    }
+    CheckRange();
+    return kRangeCheckPeriod;
+}
+
+void NPCBehaviour::StateTimerDone() {
     SetState(engine::Random::value() < mobility ? States::Walk : States::Idle);
+}
+
+void NPCBehaviour::CheckRange() {
+    if (Agrro()) {
+        const float d = DistanceToPlayer();
+        if (state == States::Agressive)
+            AttackRange(d < attack_range);
+        if (d > calm_down_distance)
+            SetState(States::Idle);
+    }
+}
+
+engine::Routine NPCBehaviour::cr_StateTimer(float seconds) {
+    co_await engine::WaitForSeconds{seconds};
+    StateTimerDone();
 }
 
 engine::Routine NPCBehaviour::cr_CheckRange() {
     while (true) {
-        if (Agrro()) {
-            const float d = DistanceToPlayer();
-            if (state == States::Agressive)
-                AttackRange(d < attack_range);
-            if (d > calm_down_distance)
-                SetState(States::Idle);
-        }
+        CheckRange();
         co_await engine::WaitForSeconds{kRangeCheckPeriod};
     }
 }
@@ -354,7 +432,7 @@ void NPCBehaviour::TakeDamage(int32_t amount) {
     }
 
     if (hp == 0) {
-        StopAllCoroutines();
+        StopTimers();
         PEL_START_ROUTINE(cr_Die);
         return;
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/IEnemy.h"
+#include "creatures/CreatureClock.h"
 #include "creatures/NPCType.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -114,6 +115,13 @@ public:
         return enable_to_eat ? InterractableType::Food : InterractableType::Enemy;
     }
 
+    // A timer of the population's clock came due; its generation says whether it was stopped
+    // since. Returns the seconds until it is due again, or a negative number for never.
+    float OnClock(CreatureClock::Kind kind, uint32_t gen);
+    uint32_t ClockGeneration(CreatureClock::Kind kind) const {
+        return kind == CreatureClock::Kind::StateTimer ? state_gen_ : range_gen_;
+    }
+
     // The animator flags the behaviour drives.
     void Idle(bool v);
     void Walk(bool v) { Idle(!v); }
@@ -125,6 +133,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
 
     void SimpleMove(float dt);
@@ -138,10 +147,22 @@ protected:
     void StartAttackCooldown();
 
 private:
-    engine::Routine cr_StateTimer();
+    // The idle/walk period and the range check run on the population's clock; a creature with no
+    // population in the scene runs them as its own routines.
+    engine::Routine cr_StateTimer(float seconds);
     engine::Routine cr_CheckRange();
     engine::Routine cr_AttackCD();
     engine::Routine cr_Die();
+    CreatureClock* Clock() const;
+    void StartStateTimer();
+    void StopStateTimer();
+    void StartRangeCheck();
+    // Ends the state timer: the next period.
+    void StateTimerDone();
+    // One look at the chased or fled whale.
+    void CheckRange();
+    // Every routine and clock timer of this creature stops.
+    void StopTimers();
 
     bool Provoked() const { return state == States::Agressive || state == States::Panic; }
     bool Passive() const;
@@ -161,6 +182,10 @@ private:
     bool attack_cd_pending_ = false;  // an attack's cooldown is running
     engine::Connection day_phase_;    // the day-night cycle's phase changes, from Init
     double init_time_ = 0.0;          // game time of the last Init, for a late bar's fade-in
+    // Bumped whenever the state timers or the range check stop: clock timers set before are void.
+    uint32_t state_gen_ = 0;
+    uint32_t range_gen_ = 0;
+    bool own_routines_ = false;  // some timer ever ran as this creature's own routine
 };
 
 }  // namespace pelagic

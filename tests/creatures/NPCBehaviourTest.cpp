@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/MonoPull.h"
+#include "creatures/BotController.h"
 #include "creatures/NPCBehaviour.h"
 #include "engine/anim/Animator.h"
+#include "engine/math/Random.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Transform.h"
 #include "player/PlayerController.h"
@@ -314,6 +318,64 @@ TEST_F(NPCBehaviourTest, ASelfInitialisedCreatureStaysStillUntilItPanics) {
         Step(25, kDt);
         EXPECT_EQ(npc->transform()->position() != at, c.moves);
     }
+}
+
+// The population runs its creatures' idle/walk periods and range checks on one clock; a creature
+// with no population running keeps them as its own routines. Both must play out the same:
+// the same frames, and where several fall due in one frame the same order, which shows in the
+// random headings and periods they draw.
+TEST_F(NPCBehaviourTest, ThePopulationsClockKeepsTheTimingOfTheCreaturesOwnRoutines) {
+    auto play = [&](bool population_runs) {
+        LoadScene(
+            CreatureScene({R"("mobility": 0.5, "min_state_time": 0.3, "max_state_time": 1)"}));
+        Step(1, kDt);
+        auto* bots = Get<pelagic::BotController>("Spawner");
+        if (!population_runs)
+            bots->gameObject()->SetActive(false);
+        engine::Random::InitState(11);
+        std::vector<NPCBehaviour*> sea;
+        for (int i = 0; i < 8; ++i) {
+            engine::GameObject* obj = pelagic::MonoPull::Instance.get()->Pop("Shark");
+            // Beyond calm_down_distance (40): a provoked one calms at its first check.
+            obj->transform()->SetPosition({static_cast<float>(i) * 3.0f, -20.0f, 45.0f});
+            auto* npc = obj->GetComponent<NPCBehaviour>();
+            npc->coward = i % 2 == 0;
+            npc->Init();
+            sea.push_back(npc);
+        }
+        for (int i = 0; i < 8; i += 3)
+            sea[static_cast<size_t>(i)]->TakeDamage(1);  // provoked together
+        EXPECT_EQ(bots->creatureClock() != nullptr, population_runs);
+        std::string trace;
+        int changes = 0;
+        std::vector<States> last(sea.size(), States::Idle);
+        for (int frame = 0; frame < 300; ++frame) {
+            if (frame == 100)
+                sea[1]->TakeDamage(1);
+            if (frame == 150)
+                sea[4]->gameObject()->SetActive(false);  // its timers stop with it
+            if (frame == 200)
+                sea[4]->gameObject()->SetActive(true);  // and resume
+            Step(1, kDt);
+            for (size_t i = 0; i < sea.size(); ++i) {
+                const engine::Vector3 d = sea[i]->direction;
+                char line[128];
+                std::snprintf(line, sizeof line, "%d %zu %d %.9g %.9g\n", frame, i,
+                              static_cast<int>(sea[i]->state), d.x, d.z);
+                trace += line;
+                changes += sea[i]->state != last[i] ? 1 : 0;
+                last[i] = sea[i]->state;
+            }
+        }
+        EXPECT_GT(changes, 40) << "periods, provocations and calming all happened";
+        return trace;
+    };
+    const std::string own = play(false);
+    const std::string clocked = play(true);
+    EXPECT_TRUE(own == clocked)
+        << "first difference at byte "
+        << std::mismatch(own.begin(), own.end(), clocked.begin(), clocked.end()).first -
+               own.begin();
 }
 
 }  // namespace

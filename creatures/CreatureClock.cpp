@@ -1,0 +1,67 @@
+#include "creatures/CreatureClock.h"
+
+#include <algorithm>
+
+#include "creatures/NPCBehaviour.h"
+#include "engine/time/Time.h"
+
+namespace pelagic {
+
+namespace {
+
+// A wait is due up to a microsecond early rather than a frame late, as every routine's is: frame
+// times arrive as floats, so fifty frames of 0.02 s fall a few nanoseconds short of a second.
+constexpr double kTimeSlack = 1e-6;
+
+}  // namespace
+
+bool CreatureClock::Later(const Timer& a, const Timer& b) {
+    return a.wake_at != b.wake_at ? a.wake_at > b.wake_at : a.seq > b.seq;
+}
+
+void CreatureClock::Start(NPCBehaviour* npc, Kind kind, float seconds, uint32_t gen, uint64_t seq) {
+    queue_.push_back({engine::Time::timeAsDouble + seconds, seq, engine::Time::frameCount,
+                      engine::Handle<NPCBehaviour>(npc), gen, kind});
+    std::push_heap(queue_.begin(), queue_.end(), &CreatureClock::Later);
+}
+
+void CreatureClock::ResumeDue() {
+    const double now = engine::Time::timeAsDouble + kTimeSlack;
+    const int64_t frame = engine::Time::frameCount;
+    due_.clear();
+    std::vector<Timer> later;  // due by time but set this very frame: next frame at the soonest
+    while (!queue_.empty() && queue_.front().wake_at <= now) {
+        std::pop_heap(queue_.begin(), queue_.end(), &CreatureClock::Later);
+        Timer t = std::move(queue_.back());
+        queue_.pop_back();
+        if (t.set_frame >= frame)
+            later.push_back(std::move(t));
+        else
+            due_.push_back(std::move(t));
+    }
+    for (Timer& t : later) {
+        queue_.push_back(std::move(t));
+        std::push_heap(queue_.begin(), queue_.end(), &CreatureClock::Later);
+    }
+    std::sort(due_.begin(), due_.end(),
+              [](const Timer& a, const Timer& b) { return a.seq < b.seq; });
+    // Firing may set new timers (into the queue, not due before the next frame) and stop others
+    // (their generation moves on, so they are skipped here).
+    for (size_t i = 0; i < due_.size(); ++i) {
+        const Timer t = due_[i];
+        NPCBehaviour* npc = t.npc.get();
+        if (npc == nullptr)
+            continue;
+        const float again = npc->OnClock(t.kind, t.gen);
+        if (again >= 0.0f && npc == t.npc.get() && npc->ClockGeneration(t.kind) == t.gen)
+            Start(npc, t.kind, again, t.gen, t.seq);
+    }
+    due_.clear();
+}
+
+void CreatureClock::Clear() {
+    queue_.clear();
+    due_.clear();
+}
+
+}  // namespace pelagic

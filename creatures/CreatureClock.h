@@ -1,0 +1,50 @@
+// The timers of the population's creatures, kept in one list instead of a waiting routine per
+// timer: a creature's idle/walk period and its 0.6 s check on the chased whale. The population
+// controller resumes the list once a frame, where the routine phase of the frame runs, and a due
+// timer fires exactly when the routine it stands for would have: not in the frame it was set,
+// once game time reaches its wake-up time, timers due together in the order they were set.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/Handle.h"
+
+namespace pelagic {
+
+class NPCBehaviour;
+
+class CreatureClock {
+public:
+    enum class Kind : uint8_t { StateTimer, RangeCheck };
+
+    // The place in firing order of a timer set now; a timer that is set again after firing
+    // (the range check) keeps its place.
+    uint64_t Reserve() { return next_seq_++; }
+    // Fires `kind` on `npc` `seconds` of game time from now, unless the creature's generation
+    // of that kind has moved on from `gen` by then (the timer was stopped).
+    void Start(NPCBehaviour* npc, Kind kind, float seconds, uint32_t gen, uint64_t seq);
+    // Fires every due timer, in the order they were set.
+    void ResumeDue();
+    void Clear();
+    size_t pending() const { return queue_.size(); }
+
+private:
+    struct Timer {
+        double wake_at = 0;
+        uint64_t seq = 0;
+        int64_t set_frame = 0;
+        engine::Handle<NPCBehaviour> npc;
+        uint32_t gen = 0;
+        Kind kind = Kind::StateTimer;
+    };
+    // Earliest wake-up first; the queue is a heap under this order.
+    static bool Later(const Timer& a, const Timer& b);
+
+    std::vector<Timer> queue_;
+    std::vector<Timer> due_;
+    uint64_t next_seq_ = 0;
+};
+
+}  // namespace pelagic
