@@ -26,6 +26,7 @@
 #include "tests/app/GlDriverPin.h"
 #include "tests/gamekit/GameInProgress.h"
 #include "tests/testkit/GameTest.h"
+#include "tests/testkit/UiTestHelpers.h"
 
 namespace pelagic_app {
 namespace {
@@ -185,9 +186,10 @@ protected:
         GameTest::TearDown();
     }
 
-    // Plays the session on a game in progress in a data folder of its own.
-    void PlayRecordedSession() {
-        options_.scene = "game";
+    // Plays a session from `scene` on a game in progress in a data folder of its own, with
+    // `input` pushing the player's events before each frame.
+    void PlayRecordedSession(const char* scene, const FrameHook& input) {
+        options_.scene = scene;
         options_.seed = 7;
         options_.data_dir = (dataDir() / "session").string();
         options_.record_file = (dataDir() / "session.rec").string();
@@ -195,16 +197,47 @@ protected:
         options_.no_ads = true;
         engine::DataFolder::Override(options_.data_dir);
         ASSERT_NO_FATAL_FAILURE(pelagic::testing::StoreGameInProgress(500));
+        auto played = PlaySession(*client_, options_, input);
+        ASSERT_TRUE(played.ok()) << played.error();
+    }
+    // The game binary's replay of the session ends on the session's own dump.
+    void ExpectTheReplayEndsOnTheSessionsDump() {
+        const std::string session = ReadAll(options_.dump_state_file);
+        ASSERT_GT(session.size(), 1000u);
+        std::string output;
+        const fs::path replayed = dataDir() / "replayed.json";
+        ASSERT_EQ(RunGame("--headless --quiet --replay \"" + options_.record_file +
+                              "\" --dump-state \"" + replayed.string() + "\" --data-dir \"" +
+                              (dataDir() / "replay").string() + "\"",
+                          &output),
+                  0)
+            << output;
+        const std::string replay = ReadAll(replayed);
+        EXPECT_TRUE(session == replay)
+            << "the replay parts from the session at " << FirstDifference(session, replay);
+    }
+    // Plays the sea session of PlayerInput and checks the keys moved the whale.
+    void PlaySeaSession() {
         engine::Vector3 start;
-        auto played = PlaySession(*client_, options_, [&](int frame) {
+        ASSERT_NO_FATAL_FAILURE(PlayRecordedSession("game", [&](int frame) {
             if (frame == 0)
                 start = engine::Scene::Get().FindPath("Player")->transform()->position();
+            // The player drags the window larger, and clicks the pause button where the UI
+            // laid it out anew.
+            if (frame == 60)
+                SDL_SetWindowSize(client_->window().sdl(), 400, 240);
+            if (frame == 62 || frame == 64) {
+                const engine::Vector2 at = engine::testing::ScreenCenter("HUD/PauseButton");
+                Push(Mouse(frame == 62 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP,
+                           static_cast<int>(at.x),
+                           engine::Screen::height - static_cast<int>(at.y)));
+            }
             PlayerInput(frame);
-        });
-        ASSERT_TRUE(played.ok()) << played.error();
+        }));
         const engine::Vector3 end =
             engine::Scene::Get().FindPath("Player")->transform()->position();
         ASSERT_GT((end - start).magnitude(), 1.0f) << "the keys did not reach the whale";
+        ASSERT_EQ(engine::Screen::width, 400) << "the window did not grow";
     }
 
     std::unique_ptr<Client> client_;
@@ -212,21 +245,8 @@ protected:
 };
 
 TEST_F(RecordedSession, ReplayedHeadlessEndsOnTheSessionsOwnDumpByteForByte) {
-    ASSERT_NO_FATAL_FAILURE(PlayRecordedSession());
-    const std::string session = ReadAll(options_.dump_state_file);
-    ASSERT_GT(session.size(), 1000u);
-
-    std::string output;
-    const fs::path replayed = dataDir() / "replayed.json";
-    ASSERT_EQ(
-        RunGame("--headless --quiet --replay \"" + options_.record_file + "\" --dump-state \"" +
-                    replayed.string() + "\" --data-dir \"" + (dataDir() / "replay").string() + "\"",
-                &output),
-        0)
-        << output;
-    const std::string replay = ReadAll(replayed);
-    EXPECT_TRUE(session == replay)
-        << "the replay parts from the session at " << FirstDifference(session, replay);
+    ASSERT_NO_FATAL_FAILURE(PlaySeaSession());
+    ExpectTheReplayEndsOnTheSessionsDump();
 
     // The rolling recording holds the same short session, and replays the same too.
     const fs::path rolling = engine::SessionRecorder::RollingFile(dataDir() / "session");
@@ -239,8 +259,30 @@ TEST_F(RecordedSession, ReplayedHeadlessEndsOnTheSessionsOwnDumpByteForByte) {
     EXPECT_EQ(ReadAll(rolling), ReadAll(options_.record_file));
 }
 
+// From the menu: the mouse clicks Continue at the button's place on the screen, the saved game
+// opens and the whale swims; the replay changes scene at the same frame.
+TEST_F(RecordedSession, FromTheMenuThroughAClickTheReplayEndsOnTheSameDump) {
+    ASSERT_NO_FATAL_FAILURE(PlayRecordedSession("menu", [](int frame) {
+        if (frame == 5 || frame == 7) {
+            const engine::Vector2 at = engine::testing::ScreenCenter("Canvas/ContinueButton");
+            // Window coordinates grow downward from the top-left corner.
+            Push(Mouse(frame == 5 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, static_cast<int>(at.x),
+                       engine::Screen::height - static_cast<int>(at.y)));
+        }
+        if (frame == 20)
+            Push(Key(SDL_SCANCODE_W, true));
+        if (frame == 90) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            Push(quit);
+        }
+    }));
+    ASSERT_EQ(engine::Scene::Get().name(), "game") << "the click did not reach Continue";
+    ExpectTheReplayEndsOnTheSessionsDump();
+}
+
 TEST_F(RecordedSession, BadRecordingsAreRefusedNamingTheFileAndTheProblem) {
-    ASSERT_NO_FATAL_FAILURE(PlayRecordedSession());
+    ASSERT_NO_FATAL_FAILURE(PlaySeaSession());
     const std::string good = ReadAll(options_.record_file);
     std::string wrong_version = good;
     wrong_version[8] = 9;
