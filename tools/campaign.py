@@ -39,7 +39,7 @@ MISSIONS = {
         step("Hit", [("squid", 3)], None, "Bite squid three times",
              "Squid flee when bitten. Bite them to drive them off."),
         step("Kill", [("squid", 2)], SHALLOWS + "Squid Flats", "Beat two squid on the flats",
-             "Finish two squid on the flats. They are weak: a few bites will do.", radius=60),
+             "Finish two squid on the flats. They are weak: a few bites will do.", radius=100),
     ]),
     5: ("The Drifter's Rumour", HOME + "Start", 60, [
         step("TalkTo", [("drifter_rumour", 1)], None, "Listen to the Drifter",
