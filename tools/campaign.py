@@ -73,6 +73,8 @@ MISSIONS = {
              "through the gold coins to take them."),
         step("Hit", [("ray", 2)], None, "Bite two rays",
              "Dash: the rays are getting bossy. Show them who's bigger."),
+        step("Kill", [("ray", 1)], None, "Beat a ray",
+             "Dash: ha! Now finish one, Big Blue, and they'll leave the shallows alone."),
     ]),
     9: ("Driftwood", SHALLOWS + "Shallows Start", 80, [
         step("Destroy", [("driftwood", 4)], SHALLOWS + "Dash's Rock", "Knock away four driftwood logs",
@@ -139,7 +141,7 @@ MISSIONS = {
         step("TalkTo", [("pinch_deal", 1)], CAVES + "Grotto", "Talk to Old Pinch in the grotto",
              "The rockfall has shifted. Swim in and find the crab.", radius=15),
     ]),
-    18: ("Glow in the Dark", CAVES + "Caves Start", 260, [
+    18: ("Glow in the Dark", CAVES + "Caves Start", 320, [
         step("Get", [("Cave Crystal", 4)], CAVES + "Grotto", "Take four blue cave crystals",
              "Old Pinch: four blue crystals, friend, and we'll talk business.", radius=25,
              on=["World/Blackwater Caves/Quest/Cave Crystals"],
@@ -147,7 +149,7 @@ MISSIONS = {
         step("TalkTo", [("pinch_crystals", 1)], None, "Talk to Old Pinch about the crystals",
              "Swim back to Old Pinch."),
     ]),
-    19: ("Stingers", CAVES + "Caves Start", 300, [
+    19: ("Stingers", CAVES + "Caves Start", 420, [
         step("Kill", [("shark", 2)], None, "Beat two sharks",
              "Old Pinch: sharks keep my customers away. Two fewer would be good for business."),
         step("Kill", [("eel", 2)], CAVES + "Caves Mouth", "Beat two eels at the caves",
@@ -243,7 +245,8 @@ MISSIONS = {
              "The rays guard the roost. Beat three.", radius=80),
     ]),
     33: ("Storm Tide", SHALLOWS + "Shallows Start", 500, [
-        step("TalkTo", [("dash_storm", 1)], None, "Talk to Dash", "Dash is in a state."),
+        step("TalkTo", [("dash_storm", 1)], SHALLOWS + "Dash's Rock", "Talk to Dash",
+             "Dash is in a state by his rock.", radius=15),
         step("Kill", [("shark", 4)], SHALLOWS + "Storm Drop", "Beat four sharks at the west drop",
              "Sharks came in on the storm tide where the shallows drop away to the west. "
              "Beat four there.", radius=110),

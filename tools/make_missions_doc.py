@@ -1,14 +1,24 @@
 #!/usr/bin/env python3
 """Writes docs/missions.md from the game scene: every mission and side quest as the scene holds it.
 
-  tools/make_missions_doc.py [path/to/pelagic]   (default: build/release/app/pelagic)
+  tools/make_missions_doc.py [--autopilot SEED ...] [path/to/pelagic]
+                                                (default: build/release/app/pelagic)
 
 It runs the game headless for one frame on a fresh data folder, reads the state dump (every
 object with its components' fields) and lists each mission's steps with their places, keys,
-counts and reward, and where a player stands in level after it. The level counts the missions'
-rewards and the rewards of the creatures their Kill steps ask for, on the experience table of the
-progress store; coins and other hunting on the way put a player a little higher.
+counts and reward, and where a player stands in level after it. "Level after" counts the
+missions' rewards and the rewards of the creatures their Kill steps ask for, on the experience
+table of the progress store; coins and other hunting on the way put a player a little higher.
+
+With --autopilot it also plays the whole campaign from a new game with the autopilot on each seed
+given (a few minutes of wall time each) and adds a column per seed: the player level the
+autopilot had when the mission was done, and the game time by then. The level there is a
+player's who eats, drinks, fights and takes side quests on the way, buys no upgrade, and loses a
+fifth of its experience at each death. Without --autopilot the columns of the last such run are
+kept from the current page.
 """
+
+import re
 
 import json
 import os
@@ -33,6 +43,47 @@ def dump_scene(binary):
                        check=True, stdout=subprocess.DEVNULL)
         with open(out) as f:
             return json.load(f)
+
+
+def play_autopilot(binary, seed):
+    """Mission -> (level, game seconds) from one autopilot run, and how the run ended."""
+    with tempfile.TemporaryDirectory() as tmp:
+        run = subprocess.run([binary, "--headless", "--autopilot", "--seed", str(seed),
+                              "--data-dir", os.path.join(tmp, "data")],
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    done = {}
+    end = "finished" if run.returncode == 0 else "stopped"
+    for line in run.stdout.splitlines():
+        m = re.search(r"mission (\d+) completed at ([\d.]+) s of game time, level (\d+)", line)
+        if m:
+            done[int(m.group(1))] = (int(m.group(3)), float(m.group(2)))
+        m = re.search(r"stuck on (mission \d+, step \d+ \"[^\"]*\")", line)
+        if m:
+            end = "stopped on " + m.group(1)
+    return done, end
+
+
+def kept_columns():
+    """The autopilot columns and the note under the table from the current page, if any."""
+    try:
+        with open(OUT) as f:
+            text = f.read().splitlines()
+    except OSError:
+        return [], {}, []
+    header = next((l for l in text if l.startswith("| # | Steps")), None)
+    if header is None:
+        return [], {}, []
+    names = [c.strip() for c in header.strip("|").split("|")]
+    first = next((i for i, n in enumerate(names) if n.startswith("Autopilot")), None)
+    if first is None:
+        return [], {}, []
+    rows = {}
+    for l in text:
+        cells = [c.strip() for c in l.strip("|").split("|")]
+        if len(cells) == len(names) and cells[0].isdigit():
+            rows[int(cells[0])] = cells[first:]
+    notes = [l for l in text if l.startswith("Autopilot seed")]
+    return names[first:], rows, notes
 
 
 def level_after(experience):
@@ -72,9 +123,29 @@ def describe_step(step):
 
 
 def main():
-    binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "release", "app",
-                                                               "pelagic")
+    args = sys.argv[1:]
+    seeds = []
+    while args and args[0] == "--autopilot":
+        args.pop(0)
+        while args and args[0].isdigit():
+            seeds.append(int(args.pop(0)))
+    binary = args[0] if args else os.path.join(ROOT, "build", "release", "app", "pelagic")
     state = dump_scene(binary)
+    if seeds:
+        extra_names, extra_rows, notes = [], {}, []
+        for seed in seeds:
+            done, end = play_autopilot(binary, seed)
+            extra_names.append(f"Autopilot seed {seed}")
+            for m, (level, t) in done.items():
+                extra_rows.setdefault(m, []).append(f"{level} ({t / 60:.0f} min)")
+            for m in range(0, 37):
+                if m not in done:
+                    extra_rows.setdefault(m, []).append("—")
+            notes.append(f"Autopilot seed {seed}: {end}.")
+        for m in extra_rows:
+            extra_rows[m] = extra_rows[m][:len(seeds)]
+    else:
+        extra_names, extra_rows, notes = kept_columns()
     fields_of = {}
     creature_reward = {}
     for obj in state["objects"]:
@@ -88,7 +159,8 @@ def main():
     lines = ["# Missions", "",
              "Generated from the game scene by `tools/make_missions_doc.py`; do not edit by hand "
              "(the story behind them is in `story.md`).", ""]
-    lines += ["| # | Steps | Places | Reward | Level after |", "|---|---|---|---|---|"]
+    lines += ["| # | Steps | Places | Reward | Level after |" + "".join(f" {n} |" for n in extra_names),
+              "|---|---|---|---|---|" + "---|" * len(extra_names)]
     experience = 0
     for _, f in fields_of.get("TaskController", []):
         for m, mission in enumerate(f.get("tasks", [])):
@@ -111,8 +183,16 @@ def main():
                 stands = f"{level} ({inside})"
             else:
                 stands = "prologue"
+            extra = extra_rows.get(m, ["—"] * len(extra_names))
             lines.append(f"| {m} | " + "; ".join(d for d, _ in described) + " | " +
-                         ", ".join(places) + f" | {reward} | {stands} |")
+                         ", ".join(places) + f" | {reward} | {stands} |" +
+                         "".join(f" {e} |" for e in extra))
+    if extra_names:
+        lines += ["", "The autopilot columns: the player level when the autopilot finished the mission "
+                  "in one game from mission 1 (eating, drinking, fighting and taking the side quests "
+                  "it meets, buying no upgrade; each death costs a fifth of the experience), and the "
+                  "game time by then. Made with `tools/make_missions_doc.py --autopilot 1 2`.", ""]
+        lines += notes
     lines += ["", "# Side quests", "", "| # | Giver | Steps | Reward |", "|---|---|---|---|"]
     givers = {}
     for path, f in fields_of.get("SetSideTask", []):
