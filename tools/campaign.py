@@ -125,7 +125,7 @@ MISSIONS = {
              radius=20, start=True, on=["World/The Wreck/Quest/Barnacles"],
              off_after=["World/The Wreck/Scenery/Hold Door"]),
         step("Kill", [("eel", 2)], WRECK + "Wreck", "Beat two eels by the wreck",
-             "Eels have come out of the hold. Beat two by the wreck.", radius=100),
+             "Eels have come out of the hold. Beat two by the wreck.", radius=140),
     ]),
     16: ("The Captain's Locket", WRECK + "Wreck Start", 230, [
         step("Get", [("Captain's Locket", 1)], WRECK + "Hold", "Take the captain's locket from the hold",
@@ -153,7 +153,7 @@ MISSIONS = {
         step("Kill", [("shark", 2)], None, "Beat two sharks",
              "Old Pinch: sharks keep my customers away. Two fewer would be good for business."),
         step("Kill", [("eel", 2)], CAVES + "Caves Mouth", "Beat two eels at the caves",
-             "And the eels at my door, friend.", radius=100),
+             "And the eels at my door, friend.", radius=130),
     ]),
     20: ("A Calf", HOME + "Nursery Start", 220, [
         step("Reach", [], HOME + "Nursery Lagoon", "Swim to the nursery lagoon",
@@ -178,7 +178,7 @@ MISSIONS = {
              "A great shape waits on a ledge.", radius=12),
     ]),
     23: ("Teeth of the Abyss", TRENCH + "Abyss Start", 280, [
-        step("Kill", [("shark", 3)], TRENCH + "Abyss Floor", "Beat three sharks in the trench",
+        step("Kill", [("shark", 2)], TRENCH + "Abyss Floor", "Beat two sharks in the trench",
              "Nerith: the deep has teeth. Show them yours.", radius=150, start=True),
         step("Kill", [("orca", 1)], TRENCH + "Abyss Floor", "Beat an orca in the trench",
              "An orca hunts in the deep. Beat it.", radius=150),
@@ -247,9 +247,9 @@ MISSIONS = {
     33: ("Storm Tide", SHALLOWS + "Shallows Start", 500, [
         step("TalkTo", [("dash_storm", 1)], SHALLOWS + "Dash's Rock", "Talk to Dash",
              "Dash is in a state by his rock.", radius=15),
-        step("Kill", [("shark", 4)], SHALLOWS + "Storm Drop", "Beat four sharks at the west drop",
+        step("Kill", [("shark", 3)], SHALLOWS + "Storm Drop", "Beat three sharks at the west drop",
              "Sharks came in on the storm tide where the shallows drop away to the west. "
-             "Beat four there.", radius=110),
+             "Beat three there.", radius=130),
     ]),
     34: ("The Last Lights", TRENCH + "Abyss Start", 550, [
         step("TalkTo", [("nerith_song", 1)], TRENCH + "Nerith's Ledge", "Talk to Nerith",
