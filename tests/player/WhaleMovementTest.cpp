@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "creatures/BotController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -179,6 +180,8 @@ TEST_F(WhaleMovement, AWhalePressedIntoASlopeStaysWhereItIsWithoutTheStick) {
         }
     }
     ASSERT_GT(steepest, 0.03f) << "no slope near the start";
+    // No creature comes near: one swimming into the whale would move it, whatever the floor does.
+    Get<pelagic::BotController>("Population")->max_objects = 0;
     auto* dive = Get<HeigthSlider>("HUD/DiveSlider");
     for (float held : {-1.0f, 0.0f}) {
         SCOPED_TRACE(held == 0.0f ? "slider let go" : "dive held");
