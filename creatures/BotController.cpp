@@ -87,14 +87,26 @@ void BotController::Init() {
                                engine::Layers::LayerToName(layer));
         }
     }
-    SetAsideHealthBars();
+    SetAsideSharedParts();
 }
 
-void BotController::SetAsideHealthBars() {
+void BotController::SetAsideSharedParts() {
     MonoPull* p = pull.get();
     if (p == nullptr)
         return;
     engine::Transform* holder = nullptr;
+    auto set_aside = [&](engine::Component* part, engine::Transform* templ) {
+        if (part == nullptr || part->transform()->parent() != templ)
+            return;  // none, or already set aside for an earlier set
+        if (holder == nullptr) {
+            engine::GameObject* h =
+                engine::Scene::Get().CreateGameObject("Creature Parts", transform());
+            h->SetActive(false);
+            holder = h->transform();
+        }
+        // Its pose stays the one it has on the body.
+        part->transform()->SetParent(holder, false);
+    };
     for (const BotSet& set : setOfBot) {
         for (const std::string& key : set.keys) {
             engine::Transform* category = p->transform()->Find(key);
@@ -102,17 +114,10 @@ void BotController::SetAsideHealthBars() {
                 continue;
             engine::Transform* templ = category->GetChild(0);
             auto* npc = templ->gameObject()->GetComponent<NPCBehaviour>();
-            HealthIndicator* bar = npc != nullptr ? npc->indicator.get() : nullptr;
-            if (bar == nullptr || bar->transform()->parent() != templ)
-                continue;  // none, or already set aside for an earlier set
-            if (holder == nullptr) {
-                engine::GameObject* h =
-                    engine::Scene::Get().CreateGameObject("Health Bars", transform());
-                h->SetActive(false);
-                holder = h->transform();
-            }
-            // Its pose stays the one it has over the creature; the creature's own copy takes it.
-            bar->transform()->SetParent(holder, false);
+            if (npc == nullptr)
+                continue;
+            set_aside(npc->indicator.get(), templ);
+            set_aside(npc->head.get(), templ);
         }
     }
 }

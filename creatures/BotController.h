@@ -104,10 +104,11 @@ private:
     engine::Routine cr_SpawnCD();
     // Runs right after the population routine, every frame: the creatures' timers.
     engine::Routine cr_CreatureClock();
-    // Moves the health bar out of each spawnable template into a switched-off holder under
-    // this object, so the pool's copies are made without one: a creature makes its own copy of
-    // the bar the first time it is hurt (most never are).
-    void SetAsideHealthBars();
+    // Moves the health bar and the head out of each spawnable template into a switched-off
+    // holder under this object, so the pool's copies are made without them: a creature makes its
+    // own copy of the bar the first time it is hurt (most never are), and reads its head's place
+    // on the body from the model.
+    void SetAsideSharedParts();
     void Cull();
     // Index into objects_spawned of the node holding `obj`, or -1.
     int FindSpawned(const engine::GameObject* obj) const;

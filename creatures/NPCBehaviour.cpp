@@ -379,8 +379,18 @@ float NPCBehaviour::DistanceToPlayer() const {
     IWhale* whale = player.get();
     if (whale == nullptr)
         return 0.0f;
-    const engine::Transform* from = head ? head.get() : transform();
-    return (from->position() - whale->position()).magnitude();
+    return (HeadPose().position - whale->position()).magnitude();
+}
+
+NPCBehaviour::Pose NPCBehaviour::HeadPose() const {
+    const engine::Transform* body = transform();
+    const engine::Transform* h = head.get();
+    if (h == nullptr)
+        return {body->position(), body->rotation()};
+    if (h->IsChildOf(*body))
+        return {h->position(), h->rotation()};
+    // A head set aside by the population: where it sits on this body, as a child would.
+    return {body->TransformPoint(h->localPosition), body->rotation() * h->localRotation};
 }
 
 // ---- Attack ------------------------------------------------------------------------------------
@@ -423,11 +433,12 @@ void NPCBehaviour::TakeDamage(int32_t amount) {
         engine::GameObject* obj = pool != nullptr ? pool->Pop("Popup") : nullptr;
         InGamePopup* popup = obj != nullptr ? obj->GetComponent<InGamePopup>() : nullptr;
         if (popup != nullptr) {
-            const engine::Transform* at = head ? head.get() : transform();
-            popup->Show(at->position(), engine::Color::red, "-" + std::to_string(amount), 0.0f);
+            const Pose at = HeadPose();
+            popup->Show(at.position, engine::Color::red, "-" + std::to_string(amount), 0.0f);
             engine::Transform* pt = popup->transform();
-            pt->SetPosition(pt->position() + at->right() * 2.0f + at->up() * 2.0f -
-                            at->forward() * 2.0f);
+            pt->SetPosition(pt->position() + at.rotation * engine::Vector3::right * 2.0f +
+                            at.rotation * engine::Vector3::up * 2.0f -
+                            at.rotation * engine::Vector3::forward * 2.0f);
         }
     }
 

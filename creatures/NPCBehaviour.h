@@ -73,7 +73,8 @@ public:
     engine::Handle<engine::Animator> anim;
     engine::Handle<AnimationEventRef> anim_ref;  // none makes the creature passive
     engine::Handle<HealthIndicator> indicator;
-    engine::Handle<engine::Transform> head;  // distance checks and damage numbers
+    engine::Handle<engine::Transform> head;  // distance checks and damage numbers; for a
+                                             // spawned creature, a model of its place on the body
     std::string attack_snd;                  // clip names; empty is silent
     std::string hit_snd;
     std::string die_snd;  // authored, never played
@@ -108,6 +109,13 @@ public:
     void SetRandomDirection();
 
     float DistanceToPlayer() const;
+    struct Pose {
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+    };
+    // Where the head is in the world (the body itself without one): distance checks and damage
+    // numbers start there.
+    Pose HeadPose() const;
     bool Dead() const { return hp <= 0; }
     int32_t HP() const { return hp; }
     void HP(int32_t v) { hp = v; }

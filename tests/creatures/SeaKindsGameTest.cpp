@@ -193,6 +193,30 @@ TEST_F(SeaKindsGameTest, AHurtCreatureShowsItsOwnHealthBar) {
                     static_cast<float>(third->max_hp - 1) / static_cast<float>(third->max_hp));
 }
 
+// A spawned shark measures the whale from its head, 2.5 units ahead of its centre (the head sits
+// half the body's 5-unit length forward): facing away, it calms down when its head is beyond 45.
+TEST_F(SeaKindsGameTest, ASpawnedCreatureMeasuresTheWhaleFromItsHead) {
+    struct Case {
+        float body_distance;
+        States after;
+    };
+    for (const Case c : {Case{42.0f, States::Agressive}, Case{44.0f, States::Idle}}) {
+        SCOPED_TRACE(c.body_distance);
+        StartGame();
+        NPCBehaviour* npc = Meet("Shark", c.body_distance);
+        ASSERT_NE(npc, nullptr);
+        ASSERT_FLOAT_EQ(npc->calm_down_distance, 45.0f) << "by day";
+        npc->dash_speed = 0.0f;  // it holds its place and facing
+        npc->rotation_speed = 0.0f;
+        npc->TakeDamage(1);
+        ASSERT_EQ(npc->state, States::Agressive);
+        StepSeconds(1.3f, kDt);  // two range checks
+        EXPECT_EQ(npc->state, c.after);
+        EXPECT_NEAR(npc->DistanceToPlayer(), c.body_distance + 2.5f, 0.05f)
+            << "the whale drifts a little";
+    }
+}
+
 TEST_F(SeaKindsGameTest, HuntersSightTheWhaleFromFartherAtNight) {
     // The day sight radius of each hunter; the night one is sqrt(2) times as far.
     struct Case {
