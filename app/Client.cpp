@@ -17,6 +17,7 @@
 #include "engine/math/Random.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DevBuild.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Shutdown.h"
@@ -219,13 +220,24 @@ engine::Result<void> PlaySession(Client& client, const ClientOptions& options,
             return engine::Error{started.error()};
         recorder = std::move(started.value());
         engine::SessionRecorder::InstallCrashReport();
+        // The network's replies are part of the session: they come when they come.
+        engine::Http::SetReplyListener([rec = recorder.get()](const engine::Http::Reply& reply) {
+            engine::RecordedEvent e;
+            e.type = engine::RecordedEvent::Type::HttpReply;
+            e.id = static_cast<int64_t>(reply.request);
+            e.button = reply.ok ? 1 : 0;
+            e.text = reply.body;
+            rec->Add(e);
+        });
     }
+    engine::Http::ResetRequests();
     // The UI lays out for the window from the scene's first wake-up on.
     engine::Screen::width = viewport.width;
     engine::Screen::height = viewport.height;
     if (auto started = StartGame(options); !started)
         return started;
     auto result = client.PlayLoop(recorder.get(), before_frame);
+    engine::Http::SetReplyListener({});
     // Closing the window, quitting or a SIGINT/SIGTERM ends the session: what was earned
     // since the last gold gain (items, play time, a resurrection's cost) is kept.
     engine::Shutdown::RunFinalSave();

@@ -5,6 +5,7 @@
 #include "app/KeyControls.h"
 #include "engine/input/InputFeed.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Http.h"
 #include "engine/runner/SessionRecorder.h"
 #include "engine/time/FrameLoop.h"
 
@@ -89,6 +90,7 @@ SDL_Event ToSdlEvent(const RecordedEvent& r) {
     switch (r.type) {
         case Type::Resize:
         case Type::ControllerAdopted:
+        case Type::HttpReply:
             break;
         case Type::Quit:
             e.type = SDL_QUIT;
@@ -217,6 +219,10 @@ void ClientFrames::Replay(const RecordedEvent& r) {
             break;
         case Type::ControllerAdopted:
             input_.AdoptController(r.a);
+            break;
+        case Type::HttpReply:
+            // Handed over where the session's came: after the frame's other queued tasks.
+            engine::Http::DeliverRecorded({static_cast<uint64_t>(r.id), r.button != 0, r.text});
             break;
         default:
             Handle(ToSdlEvent(r));

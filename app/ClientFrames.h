@@ -32,7 +32,8 @@ struct Viewport {
 // repeats, the mouse a finger drives, window events other than focus, the wheel...). A newly
 // plugged controller is recorded once the mapper has taken it (ControllerAdopted).
 std::optional<engine::RecordedEvent> RecordableEvent(const SDL_Event& event);
-// The SDL event a recorded one stands for (Resize and ControllerAdopted have none: zeros).
+// The SDL event a recorded one stands for (Resize, ControllerAdopted and HttpReply have
+// none: zeros).
 SDL_Event ToSdlEvent(const engine::RecordedEvent& event);
 
 class ClientFrames {

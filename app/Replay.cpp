@@ -7,6 +7,7 @@
 #include "engine/input/Screen.h"
 #include "engine/math/Random.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/InstanceLock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
@@ -64,6 +65,12 @@ engine::Result<void> RunReplay(const engine::Recording& recording, const ReplayO
     engine::Screen::height = start.height;
     engine::FrameLoop::Reset();
     engine::Random::InitState(start.seed);
+    // The network answers as it answered the session, from the recording.
+    engine::Http::ResetRequests();
+    engine::Http::SetReplaying(true);
+    struct NetworkBack {
+        ~NetworkBack() { engine::Http::SetReplaying(false); }
+    } network_back;
     if (auto loaded = engine::Scene::Get().LoadSceneNow(start.scene); !loaded)
         return engine::Error{loaded.error()};
     auto bindings = InputBindings::LoadForPlayer();

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -15,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/platform/Log.h"
 #include "engine/platform/MainThreadQueue.h"
 
 namespace engine {
@@ -154,27 +156,67 @@ Result<std::string> Fetch(const std::string& url, double timeout_seconds, size_t
     return std::move(body.bytes);
 }
 
+// What delivers a reply to its request on the main thread.
+using Delivery = std::function<void(bool ok, std::string body)>;
+
+struct Requests {
+    std::mutex mutex;
+    uint64_t next = 0;
+    bool replaying = false;
+    std::map<uint64_t, Delivery> waiting;  // a replay's requests, by number
+    std::function<void(const Http::Reply&)> listener;
+};
+Requests& TheRequests() {
+    static Requests* requests = new Requests;  // a detached worker may outlive exit
+    return *requests;
+}
+
 template <class T, class Convert>
 void Start(std::string url, std::function<void(Result<T>)> done, double timeout_seconds,
            size_t max_bytes, Convert convert) {
+    Requests& requests = TheRequests();
+    uint64_t number = 0;
+    bool replaying = false;
+    {
+        std::lock_guard lock(requests.mutex);
+        number = requests.next++;
+        replaying = requests.replaying;
+    }
+    Delivery deliver = [number, done = std::move(done), convert](bool ok,
+                                                                 std::string body) mutable {
+        std::function<void(const Http::Reply&)> listener;
+        {
+            std::lock_guard lock(TheRequests().mutex);
+            listener = TheRequests().listener;
+        }
+        if (listener)
+            listener(Http::Reply{number, ok, body});
+        if (!done)
+            return;
+        if (ok)
+            done(convert(std::move(body)));
+        else
+            done(Error{std::move(body)});
+    };
+    if (replaying) {
+        std::lock_guard lock(requests.mutex);
+        requests.waiting.emplace(number, std::move(deliver));
+        return;
+    }
     InitCurlOnce();
     g_in_flight.fetch_add(1);
-    std::thread([url = std::move(url), done = std::move(done), timeout_seconds, max_bytes,
-                 convert]() mutable {
-        Result<T> result =
+    std::thread([url = std::move(url), deliver = std::move(deliver), timeout_seconds,
+                 max_bytes]() mutable {
+        Result<std::string> fetched =
             Error{fmt::format("GET {} refused: only http and https are fetched", url)};
-        if (IsHttpUrl(url)) {
-            Result<std::string> fetched = Fetch(url, timeout_seconds, max_bytes);
-            if (fetched.ok()) {
-                result = convert(std::move(fetched).value());
-            } else {
-                result = Error{fetched.error()};
-            }
-        }
-        MainThreadQueue::Post([done = std::move(done), result = std::move(result)]() mutable {
-            if (done)
-                done(std::move(result));
-        });
+        if (IsHttpUrl(url))
+            fetched = Fetch(url, timeout_seconds, max_bytes);
+        const bool ok = fetched.ok();
+        std::string body = ok ? std::move(fetched).value() : fetched.error();
+        MainThreadQueue::PostAfterOthers(
+            [deliver = std::move(deliver), ok, body = std::move(body)]() mutable {
+                deliver(ok, std::move(body));
+            });
         g_in_flight.fetch_sub(1);
     }).detach();
 }
@@ -200,6 +242,43 @@ void Http::AllowPrivateHosts(bool allow) {
 
 int Http::InFlight() {
     return g_in_flight.load();
+}
+
+void Http::SetReplyListener(std::function<void(const Reply&)> listener) {
+    std::lock_guard lock(TheRequests().mutex);
+    TheRequests().listener = std::move(listener);
+}
+
+void Http::SetReplaying(bool replaying) {
+    std::lock_guard lock(TheRequests().mutex);
+    TheRequests().replaying = replaying;
+}
+
+void Http::DeliverRecorded(Reply reply) {
+    Delivery deliver;
+    {
+        std::lock_guard lock(TheRequests().mutex);
+        auto it = TheRequests().waiting.find(reply.request);
+        if (it != TheRequests().waiting.end()) {
+            deliver = std::move(it->second);
+            TheRequests().waiting.erase(it);
+        }
+    }
+    if (!deliver) {
+        Log::Warning("replay: the recording answers request {}, which this run has not made",
+                     reply.request);
+        return;
+    }
+    MainThreadQueue::PostAfterOthers(
+        [deliver = std::move(deliver), ok = reply.ok, body = std::move(reply.body)]() mutable {
+            deliver(ok, std::move(body));
+        });
+}
+
+void Http::ResetRequests() {
+    std::lock_guard lock(TheRequests().mutex);
+    TheRequests().next = 0;
+    TheRequests().waiting.clear();
 }
 
 }  // namespace engine

@@ -36,6 +36,23 @@ public:
 
     // Requests started and not yet handed to the main-thread queue.
     static int InFlight();
+
+    // A reply as a session's recording keeps it: the request's number (requests are numbered
+    // from 0 in the order they are made, since ResetRequests), and its body or its error. Replies
+    // reach the main thread through MainThreadQueue::PostAfterOthers.
+    struct Reply {
+        uint64_t request = 0;
+        bool ok = false;
+        std::string body;  // the error's text when not ok
+    };
+    // Hears each reply on the main thread just before its callback gets it; empty: none.
+    static void SetReplyListener(std::function<void(const Reply&)> listener);
+    // A replay's network: nothing is sent, and DeliverRecorded gives the request of that number
+    // its recorded reply at the next Pump.
+    static void SetReplaying(bool replaying);
+    static void DeliverRecorded(Reply reply);
+    // Numbers the next request 0 again and forgets the requests a replay still waits on.
+    static void ResetRequests();
 };
 
 }  // namespace engine

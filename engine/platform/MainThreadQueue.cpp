@@ -10,6 +10,7 @@ namespace {
 struct QueueState {
     std::mutex mutex;
     std::deque<std::function<void()>> tasks;
+    std::deque<std::function<void()>> after;  // run after `tasks` by each Pump
 };
 
 // Never destroyed: a detached worker may still post while the process shuts down.
@@ -26,12 +27,21 @@ void MainThreadQueue::Post(std::function<void()> task) {
     state.tasks.push_back(std::move(task));
 }
 
+void MainThreadQueue::PostAfterOthers(std::function<void()> task) {
+    QueueState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.after.push_back(std::move(task));
+}
+
 void MainThreadQueue::Pump() {
     QueueState& state = State();
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard lock(state.mutex);
         batch.swap(state.tasks);
+        for (auto& task : state.after)
+            batch.push_back(std::move(task));
+        state.after.clear();
     }
     while (!batch.empty()) {
         std::function<void()> task = std::move(batch.front());
@@ -53,7 +63,7 @@ void MainThreadQueue::Pump() {
 size_t MainThreadQueue::Pending() {
     QueueState& state = State();
     std::lock_guard lock(state.mutex);
-    return state.tasks.size();
+    return state.tasks.size() + state.after.size();
 }
 
 }  // namespace engine

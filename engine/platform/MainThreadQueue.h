@@ -11,6 +11,10 @@ class MainThreadQueue {
 public:
     // Callable from any thread.
     static void Post(std::function<void()> task);
+    // The same for answers from outside the game (network replies): a Pump runs them after the
+    // tasks posted with Post, so where one lands among a frame's other tasks does not depend on
+    // when it arrived, and a replay can hand it over at the same place.
+    static void PostAfterOthers(std::function<void()> task);
     // Runs, on the calling thread, every task posted before this call, in posting order. Tasks
     // that a running task posts wait for the next Pump. If a task throws, the tasks after it
     // stay queued and the exception propagates.

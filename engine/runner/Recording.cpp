@@ -192,6 +192,13 @@ void ReadEvent(Reader& in, RecordedEvent& e) {
             e.a = in.Get<int32_t>("a controller button");
             e.button = in.Get<uint8_t>("a controller button");
             break;
+        case T::HttpReply:
+            e.id = in.Get<int64_t>("a network reply");
+            e.button = in.Get<uint8_t>("a network reply");
+            e.text = in.Text("a network reply");
+            if (in.ok() && (e.id < 0 || e.button > 1))
+                in.Fail(fmt::format("a network reply to request {} is impossible", e.id));
+            break;
         case T::FocusLost:
         case T::FocusGained:
         case T::Quit:
@@ -240,6 +247,11 @@ void PutEvent(std::string& out, const RecordedEvent& e) {
         case T::ControllerButtonUp:
             Put(out, e.a);
             Put(out, e.button);
+            break;
+        case T::HttpReply:
+            Put(out, e.id);
+            Put(out, e.button);
+            PutText(out, e.text);
             break;
         case T::FocusLost:
         case T::FocusGained:

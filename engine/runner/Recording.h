@@ -1,7 +1,8 @@
 // A recording of a played session, for bug reports: what the session started from (the seed,
 // the scene, the window's size, the switches that change play, the progress store and the data
 // folder's files) and then, frame by frame, the real seconds the frame took and every input
-// event the window system gave the game. The headless replay plays it back to the same state.
+// event the window system gave the game, and the network's replies at the frame they came. The
+// headless replay plays it back to the same state.
 //
 // The file (docs/replays.md has the layout), little-endian:
 //   "PELAGREC"  u32 version  u32 start length  start  frame*
@@ -38,9 +39,10 @@ struct RecordedEvent {
         ControllerButtonUp,    // a: controller; button
         FocusLost,
         FocusGained,
-        Quit,  // the window was closed
+        Quit,       // the window was closed
+        HttpReply,  // id: the request's number; button: 1 when it came; text: body or error
     };
-    static constexpr uint8_t kLastType = static_cast<uint8_t>(Type::Quit);
+    static constexpr uint8_t kLastType = static_cast<uint8_t>(Type::HttpReply);
 
     Type type = Type::Quit;
     int32_t a = 0;
@@ -49,6 +51,7 @@ struct RecordedEvent {
     int64_t id = 0;
     float x = 0;
     float y = 0;
+    std::string text;
 
     bool operator==(const RecordedEvent&) const = default;
 };

@@ -24,6 +24,9 @@ void GameTest::SetUp() {
     Shutdown::ClearStopRequest();
     Shutdown::SetFinalSave({});
     Http::AllowPrivateHosts(false);
+    Http::SetReplaying(false);
+    Http::SetReplyListener({});
+    Http::ResetRequests();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name) {

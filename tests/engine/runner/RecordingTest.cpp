@@ -10,11 +10,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
+#include "engine/platform/Http.h"
+#include "engine/platform/MainThreadQueue.h"
 #include "engine/runner/Recording.h"
 #include "engine/runner/SessionRecorder.h"
 #include "tests/testkit/GameTest.h"
+#include "tests/testkit/LoopbackServer.h"
 
 namespace engine {
 namespace {
@@ -57,7 +62,7 @@ double SecondsOf(uint64_t frame) {
 class RecordingTest : public testing::GameTest {};
 
 TEST_F(RecordingTest, EveryEventAndTheStartComeBackAsWritten) {
-    const std::vector<RecordedEvent> events = {
+    std::vector<RecordedEvent> events = {
         Event(Type::Resize, 1024, 768, 0, 0, 1.5f),
         Event(Type::KeyDown, 26),
         Event(Type::KeyUp, 26),
@@ -75,7 +80,9 @@ TEST_F(RecordingTest, EveryEventAndTheStartComeBackAsWritten) {
         Event(Type::FocusLost),
         Event(Type::FocusGained),
         Event(Type::Quit),
+        Event(Type::HttpReply, 0, 0, 1, 4),
     };
+    events.back().text = std::string("{\"games\": []}\0", 15);
     ASSERT_EQ(events.size(), RecordedEvent::kLastType) << "a kind of event is not tried here";
     std::string bytes = EncodeRecordingStart(SomeStart());
     EncodeRecordedFrame(0.016, events, bytes);
@@ -180,6 +187,62 @@ TEST_F(RecordingTest, RollingRecordingKeepsTheLatestFramesWithinItsBounds) {
     EXPECT_EQ(read->start.firstFrame, 80u);
     EXPECT_EQ(read->frames.size(), 20u);
     EXPECT_LE(std::filesystem::file_size(rolling), EncodeRecordingStart(SomeStart()).size() + 300);
+}
+
+// A session hears each network reply with its request's number as its callback gets it; a replay
+// sends nothing and hands a request its recorded reply after the frame's other tasks, as the
+// session's came.
+TEST_F(RecordingTest, NetworkRepliesAreHeardAndAReplayHandsThemBackWhereTheyCame) {
+    Http::AllowPrivateHosts(true);  // the server is on this machine
+    testing::LoopbackServer server(testing::LoopbackServer::Bodies({{"/list", "three games"}}));
+    std::vector<Http::Reply> heard;
+    Http::SetReplyListener([&](const Http::Reply& r) { heard.push_back(r); });
+    int answered = 0;
+    std::vector<std::string> order;
+    Http::GetText(server.Url("/list"), [&](Result<std::string> r) {
+        ++answered;
+        order.push_back(r.ok() ? "list" : r.error());
+    });
+    for (int i = 0; i < 2000 && Http::InFlight() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    MainThreadQueue::Post([&] { order.push_back("task"); });
+    MainThreadQueue::Pump();
+    ASSERT_EQ(answered, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"task", "list"}))
+        << "a reply runs after the frame's other tasks, however early it came";
+    Http::GetText("http://127.0.0.1:1/", [&](Result<std::string>) { ++answered; });
+    for (int i = 0; i < 2000 && answered < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        MainThreadQueue::Pump();
+    }
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].request, 0u);
+    EXPECT_TRUE(heard[0].ok);
+    EXPECT_EQ(heard[0].body, "three games");
+    EXPECT_EQ(heard[1].request, 1u);
+    EXPECT_FALSE(heard[1].ok);
+    EXPECT_NE(heard[1].body.find("127.0.0.1:1"), std::string::npos) << heard[1].body;
+
+    Http::SetReplyListener({});
+    Http::ResetRequests();
+    Http::SetReplaying(true);
+    order.clear();
+    Http::GetText(server.Url("/list"), [&](Result<std::string> r) {
+        order.push_back(r.ok() ? r.value() : "error " + r.error());
+    });
+    Http::GetBytes(server.Url("/list"), [&](Result<std::vector<std::uint8_t>> r) {
+        order.push_back(r.ok() ? "bytes" : "error " + r.error());
+    });
+    EXPECT_EQ(Http::InFlight(), 0) << "a replay sends nothing";
+    MainThreadQueue::Pump();
+    EXPECT_TRUE(order.empty());
+    Http::DeliverRecorded({1, false, "GET failed: timed out"});
+    Http::DeliverRecorded({0, true, "two games"});
+    MainThreadQueue::Post([&] { order.push_back("task"); });
+    MainThreadQueue::Pump();
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"task", "error GET failed: timed out", "two games"}));
+    EXPECT_EQ(server.Hits("/list"), 1) << "only the session's request reached the server";
 }
 
 // Records 50 frames into a whole-session file and the rolling one, then crashes as `crash` does.
