@@ -3,13 +3,16 @@
 // bytes changed), beside the same file bytes written plainly with fwrite and no sync or rename.
 // Each reports its median and 99th percentile per call; the interleaved benchmarks report the
 // ratio: a gold gain (the inventory as it was, the game's most frequent save) and a save after
-// the inventory changed (the file rewritten too).
+// the inventory changed (the file rewritten too). Beside them a bare fdatasync of one 4 KiB page
+// written over in place, the disk's floor for any save that survives a power loss.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,6 +63,8 @@ public:
         bytes_ = pelagic::NrbfWriter::WriteItemList(inventory->items);
     }
     ~SaveFixture() {
+        if (sync_fd_ >= 0)
+            ::close(sync_fd_);
         engine::Scene::Get().Clear();
         engine::DataFolder::Override({});
         std::error_code ec;
@@ -82,12 +87,21 @@ public:
         std::fwrite(bytes_.data(), 1, bytes_.size(), f);
         std::fclose(f);
     }
+    // One page written over in place and synced: what the disk asks of one durable commit.
+    void BareSync() {
+        if (sync_fd_ < 0)
+            sync_fd_ = ::open((folder_ / "sync.dat").c_str(), O_RDWR | O_CREAT, 0644);
+        static const std::string page(4096, 'p');
+        if (::pwrite(sync_fd_, page.data(), page.size(), 0) < 0 || ::fdatasync(sync_fd_) != 0)
+            std::abort();
+    }
     size_t bytes() const { return bytes_.size(); }
 
 private:
     std::filesystem::path folder_;
     std::string bytes_;
     BenchInventory* inventory_ = nullptr;
+    int sync_fd_ = -1;
 };
 
 template <class F>
@@ -132,13 +146,15 @@ BENCHMARK(BM_InventoryBytesPlainFwrite)->Iterations(2000)->Unit(benchmark::kMicr
 // Both in turn, so the machine's state is the same for each; reports save ÷ plain write.
 void BM_SaveOverPlainWrite(benchmark::State& state) {
     SaveFixture fixture;
-    std::vector<double> save_ms, plain_ms;
+    std::vector<double> save_ms, plain_ms, sync_ms;
     for (auto _ : state) {
         save_ms.push_back(Millis([&] { fixture.Save(); }));
         plain_ms.push_back(Millis([&] { fixture.PlainWrite(); }));
+        sync_ms.push_back(Millis([&] { fixture.BareSync(); }));
     }
     Report(state, "save_", save_ms);
     Report(state, "fwrite_", plain_ms);
+    Report(state, "fdatasync_", sync_ms);
     state.counters["ratio_median"] = Percentile(save_ms, 0.5) / Percentile(plain_ms, 0.5);
     state.counters["ratio_p99"] = Percentile(save_ms, 0.99) / Percentile(plain_ms, 0.99);
 }
@@ -147,13 +163,15 @@ BENCHMARK(BM_SaveOverPlainWrite)->Iterations(2000)->Unit(benchmark::kMicrosecond
 // The same with the inventory changing before each save, so the file is replaced every time.
 void BM_ChangedInventorySaveOverPlainWrite(benchmark::State& state) {
     SaveFixture fixture;
-    std::vector<double> save_ms, plain_ms;
+    std::vector<double> save_ms, plain_ms, sync_ms;
     for (auto _ : state) {
         save_ms.push_back(Millis([&] { fixture.SaveWithChangedInventory(); }));
         plain_ms.push_back(Millis([&] { fixture.PlainWrite(); }));
+        sync_ms.push_back(Millis([&] { fixture.BareSync(); }));
     }
     Report(state, "save_", save_ms);
     Report(state, "fwrite_", plain_ms);
+    Report(state, "fdatasync_", sync_ms);
     state.counters["ratio_median"] = Percentile(save_ms, 0.5) / Percentile(plain_ms, 0.5);
     state.counters["ratio_p99"] = Percentile(save_ms, 0.99) / Percentile(plain_ms, 0.99);
 }

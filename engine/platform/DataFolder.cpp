@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +94,24 @@ Result<void> SyncFolder(const std::filesystem::path& folder) {
     return Ok();
 }
 
+// Swaps the two names in one step, as atomic for a killed process as a rename over the target.
+// A rename over an existing file makes ext4 write the new file's blocks out at once (its guard
+// for programs that never sync), which costs as much as the rest of the save; a swap does not.
+// Only for files rebuilt from a durable copy after a power loss (Sync::None). False when the
+// target is missing or not a plain file, or the system cannot swap: the caller renames.
+bool SwapInto(const std::filesystem::path& temp, const std::filesystem::path& target) {
+#ifdef RENAME_EXCHANGE
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode))
+        return false;
+    return ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+#else
+    (void)temp;
+    (void)target;
+    return false;
+#endif
+}
+
 }  // namespace
 
 std::filesystem::path DataFolder::Path() {
@@ -122,6 +141,11 @@ Result<void> WriteFileAtomically(const std::filesystem::path& target, std::strin
         written = Error{ErrnoText("cannot sync", temp, errno)};
     if (::close(fd) != 0 && written.ok())
         written = Error{ErrnoText("cannot close", temp, errno)};
+    if (written.ok() && sync == Sync::None && SwapInto(temp, target)) {
+        // The temporary name now holds the old bytes; a kill before this leaves it to the sweep.
+        ::unlink(temp.c_str());
+        return Ok();
+    }
     if (written.ok() && ::rename(temp.c_str(), target.c_str()) != 0) {
         written = Error{ErrnoText("cannot rename over", target, errno)};
     }

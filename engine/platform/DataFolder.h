@@ -27,8 +27,9 @@ public:
 // over it, then the folder is synced. On failure the old file is untouched and the temporary
 // file is removed. The folder must exist.
 //
-// `Sync::None` skips both syncs (the rename still makes the switch whole for a killed process):
-// for files whose durable copy is kept elsewhere and rebuilt from it after a power loss.
+// `Sync::None` skips both syncs, and an existing file is swapped with the new one rather than
+// renamed over (the switch is still whole for a killed process): for files whose durable copy is
+// kept elsewhere and rebuilt from it after a power loss.
 enum class Sync { Full, None };
 Result<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                  Sync sync = Sync::Full);

@@ -303,6 +303,11 @@ Attempt TryOpen(const std::filesystem::path& file, OpenMode mode, int busy_timeo
         return FailWith(attempt, rc);
     if ((rc = Run(attempt.db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
         return FailWith(attempt, rc);
+    // A save appends a page or two; a short log written over from its start again after each
+    // checkpoint costs its commits a plain data sync, where a log that keeps growing costs each
+    // one a sync of the file's size as well.
+    if ((rc = Run(attempt.db, "PRAGMA wal_autocheckpoint=256")) != SQLITE_OK)
+        return FailWith(attempt, rc);
 
     std::string verdict;
     if ((rc = Run(attempt.db, "PRAGMA quick_check", &verdict)) != SQLITE_OK) {
@@ -372,23 +377,6 @@ Result<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
     return aside;
 }
 
-// A prepared statement that finalizes itself.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    int prepare_rc() const { return rc_; }
-    sqlite3_stmt* get() const { return stmt_; }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-    int rc_ = SQLITE_OK;
-};
-
 }  // namespace
 
 KeyValueStore& KeyValueStore::Default() {
@@ -417,11 +405,16 @@ void KeyValueStore::Reopen(std::filesystem::path file) {
     table_.clear();
     files_.clear();
     dirty_files_.clear();
-    dirty_ = false;
+    dirty_keys_.clear();
+    rewrite_all_ = false;
     OpenAndLoad();
 }
 
 void KeyValueStore::Close() {
+    for (sqlite3_stmt*& stmt : statements_) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
     if (db_ != nullptr)
         sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -526,10 +519,11 @@ Result<void> KeyValueStore::BecomeWritable() {
         return Error{
             fmt::format("progress store {} not written: {}", file_.string(), access_problem_)};
     }
+    Close();
     db_ = attempt.db;
     access_ = Access::ReadWrite;
     access_problem_.clear();
-    dirty_ = true;
+    rewrite_all_ = true;
     for (const auto& [name, bytes] : files_)
         dirty_files_[name] = true;
     Log::Info("progress store {} can be written again", file_.string());
@@ -545,7 +539,7 @@ void KeyValueStore::SetInt(std::string_view key, int32_t value) {
     } else {
         it->second = value;
     }
-    MarkDirty();
+    MarkDirty(key);
 }
 
 int32_t KeyValueStore::GetInt(std::string_view key, int32_t default_value) const {
@@ -571,7 +565,7 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     } else {
         it->second = std::string(value);
     }
-    MarkDirty();
+    MarkDirty(key);
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view default_value) const {
@@ -591,7 +585,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
     if (it == table_.end())
         return;
     table_.erase(it);
-    MarkDirty();
+    MarkDirty(key);
 }
 
 void KeyValueStore::DeleteAll() {
@@ -599,7 +593,25 @@ void KeyValueStore::DeleteAll() {
     if (table_.empty())
         return;
     table_.clear();
-    MarkDirty();
+    dirty_keys_.clear();
+    rewrite_all_ = true;
+}
+
+void KeyValueStore::MarkDirty(std::string_view key) {
+    if (rewrite_all_)
+        return;
+    if (dirty_keys_.find(key) == dirty_keys_.end())
+        dirty_keys_.emplace(key);
+}
+
+sqlite3_stmt* KeyValueStore::Prepared(int slot, const char* sql) {
+    sqlite3_stmt*& stmt = statements_[slot];
+    if (stmt == nullptr &&
+        sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    return stmt;
 }
 
 void KeyValueStore::SetFile(std::string_view name, std::string bytes) {
@@ -622,13 +634,14 @@ Result<void> KeyValueStore::Flush() {
             return writable;
         }
     }
-    if (!dirty_ && dirty_files_.empty())
+    if (!rewrite_all_ && dirty_keys_.empty() && dirty_files_.empty())
         return Ok();
 
     auto failed = [this](std::string_view step, int rc) -> Result<void> {
         std::string message = fmt::format("cannot flush progress store {} ({}): {}", file_.string(),
                                           step, SqliteProblem(db_, rc));
-        Run(db_, "ROLLBACK");
+        if (!sqlite3_get_autocommit(db_))
+            Run(db_, "ROLLBACK");
         Log::Error("{}", message);
         // A store found broken while writing is re-opened (and moved aside) by the next flush;
         // the table in memory is the progress.
@@ -640,50 +653,77 @@ Result<void> KeyValueStore::Flush() {
         }
         return Error{std::move(message)};
     };
+    // Runs a kept statement to its end; its bindings are cleared for the next use.
+    auto step = [](sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    };
+    enum Slot { kBegin, kCommit, kUpsert, kDelete, kClear, kFile };
+    sqlite3_stmt* upsert =
+        Prepared(kUpsert, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)");
+    sqlite3_stmt* remove = Prepared(kDelete, "DELETE FROM kv WHERE key = ?1");
+    sqlite3_stmt* begin = Prepared(kBegin, "BEGIN IMMEDIATE");
+    sqlite3_stmt* commit = Prepared(kCommit, "COMMIT");
+    if (upsert == nullptr || remove == nullptr || begin == nullptr || commit == nullptr)
+        return failed("prepare", sqlite3_errcode(db_));
+    auto write_key = [&](const std::string& key, const Value& value) {
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (const int32_t* number = std::get_if<int32_t>(&value)) {
+            sqlite3_bind_int(upsert, 2, *number);
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_text(upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+        return step(upsert);
+    };
 
-    int rc = Run(db_, "BEGIN IMMEDIATE");
+    int rc = step(begin);
     if (rc != SQLITE_OK)
         return failed("begin", rc);
-    if (dirty_) {
-        if ((rc = Run(db_, "DELETE FROM kv")) != SQLITE_OK)
+    if (rewrite_all_) {
+        sqlite3_stmt* clear = Prepared(kClear, "DELETE FROM kv");
+        if (clear == nullptr)
+            return failed("prepare", sqlite3_errcode(db_));
+        if ((rc = step(clear)) != SQLITE_OK)
             return failed("clear", rc);
-        Statement insert(db_, "INSERT INTO kv(key, value) VALUES(?1, ?2)");
-        if (insert.prepare_rc() != SQLITE_OK)
-            return failed("prepare", insert.prepare_rc());
-        sqlite3_stmt* stmt = insert.get();
         for (const auto& [key, value] : table_) {
-            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            if (const int32_t* number = std::get_if<int32_t>(&value)) {
-                sqlite3_bind_int(stmt, 2, *number);
-            } else {
-                const std::string& text = std::get<std::string>(value);
-                sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()),
-                                  SQLITE_STATIC);
-            }
-            rc = sqlite3_step(stmt);
-            if (rc != SQLITE_DONE)
+            if ((rc = write_key(key, value)) != SQLITE_OK)
                 return failed("insert", rc);
-            sqlite3_reset(stmt);
+        }
+    } else {
+        // Only what changed: a gold gain rewrites one or two keys, not the whole table.
+        for (const std::string& key : dirty_keys_) {
+            auto it = table_.find(key);
+            if (it != table_.end()) {
+                rc = write_key(key, it->second);
+            } else {
+                sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()),
+                                  SQLITE_STATIC);
+                rc = step(remove);
+            }
+            if (rc != SQLITE_OK)
+                return failed("insert", rc);
         }
     }
     if (!dirty_files_.empty()) {
-        Statement upsert(db_, "INSERT OR REPLACE INTO files(name, bytes) VALUES(?1, ?2)");
-        if (upsert.prepare_rc() != SQLITE_OK)
-            return failed("prepare", upsert.prepare_rc());
-        sqlite3_stmt* stmt = upsert.get();
+        sqlite3_stmt* file =
+            Prepared(kFile, "INSERT OR REPLACE INTO files(name, bytes) VALUES(?1, ?2)");
+        if (file == nullptr)
+            return failed("prepare", sqlite3_errcode(db_));
         for (const auto& [name, dirty] : dirty_files_) {
             const std::string& bytes = files_.at(name);
-            sqlite3_bind_text(stmt, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-            sqlite3_bind_blob(stmt, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
-            rc = sqlite3_step(stmt);
-            if (rc != SQLITE_DONE)
+            sqlite3_bind_text(file, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(file, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+            if ((rc = step(file)) != SQLITE_OK)
                 return failed("file", rc);
-            sqlite3_reset(stmt);
         }
     }
-    if ((rc = Run(db_, "COMMIT")) != SQLITE_OK)
+    if ((rc = step(commit)) != SQLITE_OK)
         return failed("commit", rc);
-    dirty_ = false;
+    rewrite_all_ = false;
+    dirty_keys_.clear();
     dirty_files_.clear();
     return Ok();
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "engine/platform/Result.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -77,8 +79,9 @@ public:
     // Why the access is less than ReadWrite, for messages; empty when it is not.
     const std::string& accessProblem() const { return access_problem_; }
 
-    // Writes the whole table and the changed files in one transaction: the file holds the
-    // previous flush or this one, never a mix, even if the process dies in the middle. A store
+    // Writes the keys and files changed since the last flush in one transaction, synced once:
+    // the file holds the previous flush or this one, never a mix, even if the process dies in
+    // the middle. A store
     // that opened ReadOnly first tries to become writable; one that was Unavailable writes only
     // if its file turns out to hold nothing, so progress this run never read is not replaced.
     Result<void> Flush();
@@ -108,15 +111,23 @@ private:
     void OpenAndLoad();
     // Tries once more to get a writable connection for a flush.
     Result<void> BecomeWritable();
-    void MarkDirty() { dirty_ = true; }
+    void MarkDirty(std::string_view key);
+    // The statement of `sql` on the open connection, prepared once and kept until it closes.
+    sqlite3_stmt* Prepared(int slot, const char* sql);
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     std::map<std::string, Value, std::less<>> table_;
     std::map<std::string, std::string, std::less<>> files_;
     std::map<std::string, bool, std::less<>> dirty_files_;
-    // The table differs from what the last successful flush wrote.
-    bool dirty_ = false;
+    // Keys set or deleted since the last successful flush; a flush writes only these.
+    std::set<std::string, std::less<>> dirty_keys_;
+    // The file's table is to be replaced whole (after DeleteAll, or on a connection that did
+    // not load it).
+    bool rewrite_all_ = false;
+    // Statements kept for the connection's life (a save runs the same few every time).
+    static constexpr int kStatementSlots = 6;
+    sqlite3_stmt* statements_[kStatementSlots] = {};
     uint64_t clears_ = 0;
     Access access_ = Access::Unavailable;
     std::string access_problem_;

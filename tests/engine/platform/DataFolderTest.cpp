@@ -67,32 +67,45 @@ TEST_F(DataFolderTest, OverrideWinsUntilCleared) {
     EXPECT_EQ(DataFolder::Path(), dir_ / "env");
 }
 
+// Both ways: synced, and unsynced for files rebuilt from a durable copy (a swap of names).
 TEST_F(DataFolderTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryFile) {
-    const std::filesystem::path target = dir_ / "Data.dat";
-    ASSERT_TRUE(WriteFileAtomically(target, std::string_view("old contents")).ok());
+    for (Sync sync : {Sync::Full, Sync::None}) {
+        SCOPED_TRACE(sync == Sync::Full ? "synced" : "unsynced");
+        const std::filesystem::path target = dir_ / "Data.dat";
+        ASSERT_TRUE(WriteFileAtomically(target, std::string_view("old contents"), sync).ok());
+        ASSERT_TRUE(WriteFileAtomically(target, std::string_view("older"), sync).ok());
 
-    const std::string binary("\x00\x01\xff payload \x00", 13);
+        const std::string binary("\x00\x01\xff payload \x00", 13);
+        ASSERT_TRUE(WriteFileAtomically(target, binary, sync).ok());
+
+        Result<std::string> read = ReadFileBytes(target);
+        ASSERT_TRUE(read.ok()) << read.error();
+        EXPECT_EQ(*read, binary);
+        EXPECT_EQ(FileNames(dir_.path()), std::vector<std::string>{"Data.dat"});
+        std::filesystem::remove(target);
+    }
+    const std::string binary("\x00\x01", 2);
     const auto* bytes = reinterpret_cast<const std::byte*>(binary.data());
-    ASSERT_TRUE(WriteFileAtomically(target, std::span(bytes, binary.size())).ok());
-
-    Result<std::string> read = ReadFileBytes(target);
-    ASSERT_TRUE(read.ok()) << read.error();
-    EXPECT_EQ(*read, binary);
-    EXPECT_EQ(FileNames(dir_.path()), std::vector<std::string>{"Data.dat"});
+    ASSERT_TRUE(WriteFileAtomically(dir_ / "Data.dat", std::span(bytes, binary.size())).ok());
+    EXPECT_EQ(ReadFileBytes(dir_ / "Data.dat").value(), binary);
 }
 
 TEST_F(DataFolderTest, FailedAtomicWriteKeepsTheOldFileAndRemovesTheTemporary) {
-    // A non-empty folder where the file should go: everything succeeds except the rename.
-    const std::filesystem::path target = dir_ / "Data.dat";
-    std::filesystem::create_directories(target / "inside");
+    for (Sync sync : {Sync::Full, Sync::None}) {
+        SCOPED_TRACE(sync == Sync::Full ? "synced" : "unsynced");
+        // A non-empty folder where the file should go: everything succeeds except the rename.
+        const std::filesystem::path target = dir_ / "Data.dat";
+        std::filesystem::create_directories(target / "inside");
 
-    Result<void> written = WriteFileAtomically(target, std::string_view("new"));
-    EXPECT_FALSE(written.ok());
-    EXPECT_NE(written.error().find("Data.dat"), std::string::npos) << written.error();
-    EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
-    EXPECT_EQ(FileNames(dir_.path()), std::vector<std::string>{"Data.dat"});
+        Result<void> written = WriteFileAtomically(target, std::string_view("new"), sync);
+        EXPECT_FALSE(written.ok());
+        EXPECT_NE(written.error().find("Data.dat"), std::string::npos) << written.error();
+        EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
+        EXPECT_EQ(FileNames(dir_.path()), std::vector<std::string>{"Data.dat"});
 
-    EXPECT_FALSE(WriteFileAtomically(dir_ / "missing" / "Data.dat", std::string_view("x")).ok());
+        EXPECT_FALSE(
+            WriteFileAtomically(dir_ / "missing" / "Data.dat", std::string_view("x"), sync).ok());
+    }
 }
 
 TEST_F(DataFolderTest, ReadingAMissingFileIsAnErrorNamingIt) {

@@ -58,6 +58,40 @@ TEST_F(KeyValueStoreTest, ValuesSurviveAFlushAndUnflushedChangesDoNot) {
     EXPECT_TRUE(reopened.HasKey("TamedAllies"));
 }
 
+// A flush writes only what changed since the last one; whatever ran in between (sets of either
+// type, deletes, a clear), the file read back holds exactly the table.
+TEST_F(KeyValueStoreTest, EveryFlushLeavesTheFileHoldingExactlyTheTable) {
+    std::mt19937 random(19);
+    const std::vector<std::string> keys = {"GoldCurrent",   "GoldTotal",   "MissionLevel",
+                                           "secondsInGame", "TamedAllies", "x"};
+    KeyValueStore store(File());
+    for (int round = 0; round < 60; ++round) {
+        const int changes = static_cast<int>(random() % 4);
+        for (int i = 0; i < changes; ++i) {
+            const std::string& key = keys[random() % keys.size()];
+            switch (random() % 10) {
+                case 0:
+                    store.DeleteAll();
+                    break;
+                case 1:
+                case 2:
+                    store.DeleteKey(key);
+                    break;
+                case 3:
+                case 4:
+                    store.SetString(key, fmt::format("text {}", random() % 5));
+                    break;
+                default:
+                    store.SetInt(key, static_cast<int32_t>(random() % 5));
+                    break;
+            }
+        }
+        ASSERT_TRUE(store.Flush().ok());
+        KeyValueStore reread(File());
+        ASSERT_EQ(reread.Dump(), store.Dump()) << "after round " << round;
+    }
+}
+
 TEST_F(KeyValueStoreTest, ReadsOfTheOtherTypeOrOfMissingKeysAnswerTheDefault) {
     KeyValueStore store(File());
     store.SetInt("number", 5);
