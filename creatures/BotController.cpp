@@ -31,7 +31,7 @@ PEL_REGISTER_RECORD(BotSet)
 void BotSet::Reflect(engine::TypeBuilder<BotSet>& r) {
     PEL_FIELD(r, objectWithAllowedLayer);
     PEL_FIELD(r, keys);
-    PEL_FIELD(r, density);
+    PEL_FIELD(r, density).AtLeast(0);
 }
 
 BotController::NPCNode::NPCNode(engine::GameObject* o, std::string key)
@@ -51,10 +51,10 @@ engine::Vector3 BotController::NPCNode::position() const {
 
 PEL_REGISTER_COMPONENT(BotController)
 void BotController::Reflect(engine::TypeBuilder<BotController>& r) {
-    PEL_FIELD(r, max_spawn_radius);
-    PEL_FIELD(r, min_spawn_radius);
-    PEL_FIELD(r, destroy_radius_sqr);
-    PEL_FIELD(r, max_objects);
+    PEL_FIELD(r, max_spawn_radius).AtLeast(0);
+    PEL_FIELD(r, min_spawn_radius).AtLeast(0);
+    PEL_FIELD(r, destroy_radius_sqr).AtLeast(0);
+    PEL_FIELD(r, max_objects).AtLeast(0);
     PEL_FIELD(r, respawn_cd);
     PEL_FIELD(r, layer_mask);
     PEL_FIELD(r, setOfBot);

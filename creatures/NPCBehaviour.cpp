@@ -44,7 +44,7 @@ void NPCBehaviour::Reflect(engine::TypeBuilder<NPCBehaviour>& r) {
     PEL_FIELD(r, coward);
     PEL_FIELD(r, agressive);
     PEL_FIELD(r, eatable_corpse);
-    PEL_FIELD(r, reward);
+    PEL_FIELD(r, reward).AtLeast(0);
     PEL_FIELD(r, dontDestroy);
     PEL_FIELD(r, selfInitialize);
     PEL_FIELD(r, block);
@@ -59,7 +59,7 @@ void NPCBehaviour::Reflect(engine::TypeBuilder<NPCBehaviour>& r) {
     PEL_FIELD(r, calm_down_distance);
     PEL_FIELD(r, dead_timer);
     PEL_FIELD(r, damage);
-    PEL_FIELD(r, max_hp);
+    PEL_FIELD(r, max_hp).AtLeast(1);
     PEL_FIELD(r, distanceAgressive);
     PEL_FIELD(r, anim);
     PEL_FIELD(r, anim_ref);

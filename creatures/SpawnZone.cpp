@@ -17,10 +17,10 @@ constexpr float kGroundProbeLength = 3000.0f;
 
 PEL_REGISTER_COMPONENT(SpawnZone)
 void SpawnZone::Reflect(engine::TypeBuilder<SpawnZone>& r) {
-    PEL_FIELD(r, max_objects);
+    PEL_FIELD(r, max_objects).AtLeast(0);
     PEL_FIELD(r, respawn_cd);
-    PEL_FIELD(r, activate_radius);
-    PEL_FIELD(r, spawn_radius);
+    PEL_FIELD(r, activate_radius).AtLeast(0);
+    PEL_FIELD(r, spawn_radius).AtLeast(0);
     PEL_FIELD(r, layer_mask);
     PEL_FIELD(r, allowed_objects_keys);
     PEL_METHOD(r, AttachToGround);

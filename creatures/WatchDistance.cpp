@@ -8,7 +8,7 @@ namespace pelagic {
 
 PEL_REGISTER_COMPONENT(WatchDistance)
 void WatchDistance::Reflect(engine::TypeBuilder<WatchDistance>& r) {
-    PEL_FIELD(r, distanceToInterractSQR);
+    PEL_FIELD(r, distanceToInterractSQR).AtLeast(0);
 }
 
 void WatchDistance::Start() {

@@ -9,7 +9,7 @@ namespace pelagic {
 PEL_REGISTER_COMPONENT(InventoryCell)
 void InventoryCell::Reflect(engine::TypeBuilder<InventoryCell>& r) {
     PEL_FIELD(r, resType);
-    PEL_FIELD(r, itemInventoryIndex);
+    PEL_FIELD(r, itemInventoryIndex).AtLeast(0);
     PEL_FIELD(r, waitTime);
 }
 

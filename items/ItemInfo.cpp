@@ -6,7 +6,7 @@ namespace pelagic {
 
 PEL_REGISTER_COMPONENT(ItemInfo)
 void ItemInfo::Reflect(engine::TypeBuilder<ItemInfo>& r) {
-    PEL_FIELD(r, scores);
+    PEL_FIELD(r, scores).AtLeast(0);
     PEL_FIELD(r, itemHitted);
 }
 

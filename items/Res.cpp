@@ -18,9 +18,9 @@ constexpr float kDeleteDelay = 0.1f;
 PEL_REGISTER_COMPONENT(Res)
 void Res::Reflect(engine::TypeBuilder<Res>& r) {
     PEL_FIELD(r, resType);
-    PEL_FIELD(r, amountMin);
-    PEL_FIELD(r, amountMax);
-    PEL_FIELD(r, useCountMax);
+    PEL_FIELD(r, amountMin).AtLeast(0);
+    PEL_FIELD(r, amountMax).AtLeast(0);
+    PEL_FIELD(r, useCountMax).AtLeast(0);
     PEL_FIELD(r, canUsing);
     PEL_METHOD(r, Delete);
 }

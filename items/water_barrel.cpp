@@ -8,7 +8,7 @@ namespace pelagic {
 
 PEL_REGISTER_COMPONENT(water_barrel)
 void water_barrel::Reflect(engine::TypeBuilder<water_barrel>& r) {
-    PEL_FIELD(r, time);
+    PEL_FIELD(r, time).AtLeast(0);
     PEL_FIELD(r, enable);
     PEL_METHOD(r, Use);
 }

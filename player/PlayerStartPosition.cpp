@@ -9,7 +9,7 @@ namespace pelagic {
 PEL_REGISTER_COMPONENT(PlayerStartPosition)
 void PlayerStartPosition::Reflect(engine::TypeBuilder<PlayerStartPosition>& r) {
     PEL_FIELD(r, startPosition);
-    PEL_FIELD(r, levelNumber);
+    PEL_FIELD(r, levelNumber).AtLeast(0);
     PEL_FIELD(r, player);
 }
 

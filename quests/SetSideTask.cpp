@@ -12,7 +12,7 @@ namespace pelagic {
 
 PEL_REGISTER_COMPONENT(SetSideTask)
 void SetSideTask::Reflect(engine::TypeBuilder<SetSideTask>& r) {
-    PEL_FIELD(r, taskNumber);
+    PEL_FIELD(r, taskNumber).AtLeast(0);
     PEL_FIELD(r, sideTaskGameobject);
     PEL_FIELD(r, activeSideTask);
 }

@@ -10,7 +10,7 @@ namespace pelagic {
 
 PEL_REGISTER_COMPONENT(StartMonolog)
 void StartMonolog::Reflect(engine::TypeBuilder<StartMonolog>& r) {
-    PEL_FIELD(r, startMonologOnLevel);
+    PEL_FIELD(r, startMonologOnLevel).AtLeast(0);
     PEL_FIELD(r, characterName);
     PEL_FIELD(r, avatar);
     PEL_FIELD(r, dialogs);

@@ -5,7 +5,7 @@ namespace pelagic {
 PEL_REGISTER_RECORD(Task::TaskKeyValuePair)
 void Task::TaskKeyValuePair::Reflect(engine::TypeBuilder<TaskKeyValuePair>& r) {
     PEL_FIELD(r, task_key);
-    PEL_FIELD(r, value);
+    PEL_FIELD(r, value).AtLeast(0);
 }
 
 PEL_REGISTER_RECORD(Task)
@@ -13,10 +13,10 @@ void Task::Reflect(engine::TypeBuilder<Task>& r) {
     PEL_FIELD(r, action_req);
     PEL_FIELD(r, task_keys_values);
     PEL_FIELD(r, point);
-    PEL_FIELD(r, radius);
+    PEL_FIELD(r, radius).AtLeast(0);
     PEL_FIELD(r, shortDescription);
     PEL_FIELD(r, description);
-    PEL_FIELD(r, reward);
+    PEL_FIELD(r, reward).AtLeast(0);
     PEL_FIELD(r, useStartPosition);
 }
 

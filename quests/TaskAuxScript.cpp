@@ -22,7 +22,7 @@ void TaskAuxScript::Reflect(engine::TypeBuilder<TaskAuxScript>& r) {
     PEL_FIELD(r, positions);
     PEL_FIELD(r, radiuses);
     PEL_FIELD(r, special_names);
-    PEL_FIELD(r, ID);
+    PEL_FIELD(r, ID).AtLeast(0);
     PEL_METHOD(r, SetMission);
     PEL_METHOD(r, DebugActivateTask);
 }

@@ -15,8 +15,8 @@ namespace pelagic {
 
 PEL_REGISTER_COMPONENT(Timer)
 void Timer::Reflect(engine::TypeBuilder<Timer>& r) {
-    PEL_FIELD(r, levelNumber);
-    PEL_FIELD(r, seconds);
+    PEL_FIELD(r, levelNumber).AtLeast(0);
+    PEL_FIELD(r, seconds).AtLeast(0);
     PEL_FIELD(r, timerText);
     PEL_METHOD(r, StartCountDown);
     PEL_METHOD(r, AddTime);

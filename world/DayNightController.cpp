@@ -13,10 +13,10 @@ namespace pelagic {
 
 PEL_REGISTER_COMPONENT(DayNightController)
 void DayNightController::Reflect(engine::TypeBuilder<DayNightController>& r) {
-    PEL_FIELD(r, dayCycleLength);
+    PEL_FIELD(r, dayCycleLength).Positive();
     PEL_FIELD(r, currentCycleTime);
     PEL_FIELD(r, currentPhase);
-    PEL_FIELD(r, hoursPerDay);
+    PEL_FIELD(r, hoursPerDay).Positive();
     PEL_FIELD(r, dawnTimeOffset);
     PEL_FIELD(r, worldTimeHour);
     PEL_FIELD(r, fullLight);

@@ -8,7 +8,7 @@ namespace pelagic {
 
 PEL_REGISTER_COMPONENT(DestroyIfLevelDoesntMatch)
 void DestroyIfLevelDoesntMatch::Reflect(engine::TypeBuilder<DestroyIfLevelDoesntMatch>& r) {
-    PEL_FIELD(r, levelNumber);
+    PEL_FIELD(r, levelNumber).AtLeast(0);
 }
 
 void DestroyIfLevelDoesntMatch::Start() {

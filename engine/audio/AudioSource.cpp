@@ -17,7 +17,7 @@ PEL_REGISTER_COMPONENT(AudioSource)
 void AudioSource::Reflect(TypeBuilder<AudioSource>& r) {
     r.AllowMultiple();
     PEL_FIELD(r, clip);
-    PEL_FIELD(r, volume);
+    PEL_FIELD(r, volume).AtLeast(0);
     PEL_FIELD(r, pitch);
     PEL_FIELD(r, loop);
     PEL_FIELD(r, playOnAwake);

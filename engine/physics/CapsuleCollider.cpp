@@ -9,8 +9,8 @@ PEL_REGISTER_COMPONENT(CapsuleCollider)
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& r) {
     r.Base<Collider>();
-    PEL_FIELD(r, radius);
-    PEL_FIELD(r, height);
+    PEL_FIELD(r, radius).Positive();
+    PEL_FIELD(r, height).AtLeast(0);
     PEL_FIELD(r, direction);
 }
 

@@ -52,7 +52,7 @@ Json FieldTraits<RigidbodyConstraints, void>::Dump(const RigidbodyConstraints& v
 PEL_REGISTER_COMPONENT(Rigidbody)
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& r) {
-    PEL_FIELD(r, mass);
+    PEL_FIELD(r, mass).Positive();
     PEL_FIELD(r, drag);
     PEL_FIELD(r, angularDrag);
     PEL_FIELD(r, useGravity);

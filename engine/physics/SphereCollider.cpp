@@ -9,7 +9,7 @@ PEL_REGISTER_COMPONENT(SphereCollider)
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& r) {
     r.Base<Collider>();
-    PEL_FIELD(r, radius);
+    PEL_FIELD(r, radius).Positive();
 }
 
 void SphereCollider::DescribeShape(physics_detail::ShapeDesc& out) const {

@@ -67,7 +67,7 @@ size_t AppendBody(char* data, size_t size, size_t count, void* user) {
 }
 
 // Loopback, private, link-local, unspecified or unique-local, for IPv4 and IPv6 (mapped too).
-bool IsPrivateAddress(const char* text) {
+bool IsPrivateAddressText(const char* text) {
     unsigned char v6[16] = {};
     in_addr v4{};
     if (::inet_pton(AF_INET, text, &v4) == 1) {
@@ -81,7 +81,7 @@ bool IsPrivateAddress(const char* text) {
     if (std::memcmp(v6, kMapped, 12) == 0) {
         char inner[INET_ADDRSTRLEN];
         ::inet_ntop(AF_INET, v6 + 12, inner, sizeof inner);
-        return IsPrivateAddress(inner);
+        return IsPrivateAddressText(inner);
     }
     static const unsigned char kAny[16] = {};
     unsigned char loopback[16] = {};
@@ -101,7 +101,7 @@ curl_socket_t OpenCheckedSocket(void* refused, curlsocktype, struct curl_sockadd
         ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&address->addr)->sin6_addr,
                     text, sizeof text);
     }
-    if (!g_allow_private.load() && IsPrivateAddress(text)) {
+    if (!g_allow_private.load() && IsPrivateAddressText(text)) {
         *static_cast<std::string*>(refused) = text;
         return CURL_SOCKET_BAD;
     }
@@ -238,6 +238,14 @@ void Http::GetBytes(std::string url, std::function<void(Result<std::vector<std::
 
 void Http::AllowPrivateHosts(bool allow) {
     g_allow_private.store(allow);
+}
+
+bool Http::PrivateHostsAllowed() {
+    return g_allow_private.load();
+}
+
+bool Http::IsPrivateAddress(const std::string& address) {
+    return IsPrivateAddressText(address.c_str());
 }
 
 int Http::InFlight() {

@@ -24,6 +24,10 @@ public:
     // cannot point it at the player's own services; a development switch for local servers
     // (tests turn it on). Checked on the address connected to, redirects included.
     static void AllowPrivateHosts(bool allow);
+    static bool PrivateHostsAllowed();
+    // Whether an address written as text (IPv4 dotted, IPv6) is loopback, private, link-local,
+    // unspecified or unique-local; text that is no address counts as private (refused).
+    static bool IsPrivateAddress(const std::string& address);
 
     // Fetches `url` (http or https, up to a few redirects). A transfer error, a timeout (the
     // whole request, in seconds), a body past the cap, a private host or a status of 400 and

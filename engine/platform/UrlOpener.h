@@ -12,8 +12,11 @@ namespace engine {
 class UrlOpener {
 public:
     // Hands a checked URL to the system. Only http, https and market links of the form
-    // "<scheme>://<something>" without control characters are accepted; anything else is
-    // refused with an error and nothing is started.
+    // "<scheme>://<something>" without control characters are accepted, and a web link only to
+    // a named host or a public address: one on this machine or a private network (localhost,
+    // 127.0.0.1, 10.x, 192.168.x, [::1], 2130706433 ...) is refused unless
+    // Http::AllowPrivateHosts is on (the development build). Anything refused returns an error
+    // and nothing is started.
     static Result<void> OpenURL(std::string_view url);
 
     // Replaces what starts the system handler, so tests record links instead of opening them.

@@ -20,9 +20,9 @@ std::vector<Camera*>& LiveList() {
 PEL_REGISTER_COMPONENT(Camera)
 
 void Camera::Reflect(TypeBuilder<Camera>& r) {
-    PEL_FIELD(r, fieldOfView);
-    PEL_FIELD(r, nearClipPlane);
-    PEL_FIELD(r, farClipPlane);
+    PEL_FIELD(r, fieldOfView).Positive();
+    PEL_FIELD(r, nearClipPlane).Positive();
+    PEL_FIELD(r, farClipPlane).Positive();
     PEL_FIELD(r, clearFlags);
     PEL_FIELD(r, backgroundColor);
 }

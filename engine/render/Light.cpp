@@ -16,7 +16,7 @@ void Light::Reflect(TypeBuilder<Light>& r) {
     PEL_FIELD(r, lightType);
     PEL_FIELD(r, color);
     PEL_FIELD(r, intensity);
-    PEL_FIELD(r, range);
+    PEL_FIELD(r, range).AtLeast(0);
 }
 
 const std::vector<Light*>& Light::Live() {

@@ -13,8 +13,8 @@ void SceneRenderSettings::Reflect(TypeBuilder<SceneRenderSettings>& r) {
     PEL_FIELD(r, fogColor);
     PEL_FIELD(r, fogMode);
     PEL_FIELD(r, fogDensity);
-    PEL_FIELD(r, fogStartDistance);
-    PEL_FIELD(r, fogEndDistance);
+    PEL_FIELD(r, fogStartDistance).AtLeast(0);
+    PEL_FIELD(r, fogEndDistance).AtLeast(0);
     PEL_FIELD(r, skybox);
 }
 

@@ -7,7 +7,7 @@ namespace engine {
 PEL_REGISTER_COMPONENT(ScreenBlur)
 
 void ScreenBlur::Reflect(TypeBuilder<ScreenBlur>& r) {
-    PEL_FIELD(r, blurSize);
+    PEL_FIELD(r, blurSize).AtLeast(0);
 }
 
 }  // namespace engine

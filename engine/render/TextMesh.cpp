@@ -15,7 +15,7 @@ PEL_REGISTER_COMPONENT(TextMesh)
 void TextMesh::Reflect(TypeBuilder<TextMesh>& r) {
     PEL_FIELD(r, text);
     PEL_FIELD(r, color);
-    PEL_FIELD(r, characterSize);
+    PEL_FIELD(r, characterSize).Positive();
     PEL_FIELD(r, fontSize).AtLeast(1);
     PEL_FIELD(r, anchor);
     PEL_FIELD(r, sortingOrder);

@@ -532,6 +532,20 @@ public:
         return *this;
     }
 
+    // The last field listed must hold more than 0 (a radius, a length, a mass): 0 or less is a
+    // content error naming the field.
+    TypeBuilder& Positive() {
+        PEL_ASSERT(!info_.fields.empty(), "Positive follows the field it limits");
+        FieldInfo& f = info_.fields.back();
+        f.load = [load = f.load, dump = f.dump](void* holder, const Json& j, LoadContext& ctx) {
+            load(holder, j, ctx);
+            const Json value = dump(holder, DumpContext{});
+            if (value.is_number() && !(value.get<double>() > 0.0))
+                ctx.Fail(fmt::format("must be more than 0, found {}", j.dump()));
+        };
+        return *this;
+    }
+
     // Several of the type may sit on one object; by default a second one is refused.
     TypeBuilder& AllowMultiple() {
         info_.allowMultiple = true;

@@ -11,7 +11,7 @@ namespace engine {
 PEL_REGISTER_COMPONENT(Joystick)
 
 void Joystick::Reflect(TypeBuilder<Joystick>& r) {
-    PEL_FIELD(r, radius);
+    PEL_FIELD(r, radius).Positive();
     PEL_FIELD(r, knob);
     PEL_FIELD(r, horizontalAxis);
     PEL_FIELD(r, verticalAxis);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PlatformTestSupport.h"
+#include "engine/platform/Http.h"
 
 namespace engine {
 namespace {
@@ -58,6 +59,60 @@ TEST_F(UrlOpenerTest, OnlyWebAndStoreLinksReachTheLauncher) {
         for (size_t i = 0; i < opened_.size(); ++i)
             EXPECT_EQ(opened_[i], accepted[i]);
     }
+}
+
+// A link from content or the network must not send the player's browser to a service on their
+// own machine or network, however the address is spelled; the development build may.
+TEST_F(UrlOpenerTest, WebLinksToThisMachineOrAPrivateNetworkAreRefused) {
+    const char* refused[] = {
+        "http://localhost/",
+        "http://LOCALHOST.:8080/admin",
+        "https://app.localhost/",
+        "http://127.0.0.1/",
+        "http://127.1/",
+        "http://2130706433/",
+        "http://0x7f.0.0.1/",
+        "http://0177.0.0.1/",
+        "http://0.0.0.0:631/",
+        "http://10.1.2.3/",
+        "http://172.16.0.1/",
+        "http://192.168.1.1/router",
+        "http://169.254.169.254/latest/meta-data",
+        "http://user:pw@127.0.0.1/",
+        "http://[::1]/",
+        "http://[::ffff:127.0.0.1]/",
+        "http://[fd00::1]/",
+        "http://[fe80::1%25eth0]/",
+        "http://1.2.3.999/",
+        "http://%31%32%37.0.0.1/",
+        "https:///path",
+        "http://example.com:80x/",
+    };
+    const char* accepted[] = {
+        "https://example.com:443/a",
+        "https://user@example.com/",
+        "http://93.184.216.34/",
+        "http://[2606:2800:220:1:248:1893:25c8:1946]/",
+        "https://127.0.0.1.example.com/",
+        "https://example.com/?next=http://127.0.0.1/",
+        "https://example.com\\@127.0.0.1/",
+    };
+    for (const char* url : refused) {
+        SCOPED_TRACE(url);
+        EXPECT_FALSE(UrlOpener::OpenURL(url).ok());
+    }
+    for (const char* url : accepted) {
+        SCOPED_TRACE(url);
+        Result<void> result = UrlOpener::OpenURL(url);
+        EXPECT_TRUE(result.ok()) << result.error();
+    }
+    EXPECT_EQ(opened_.size(), std::size(accepted));
+
+    Http::AllowPrivateHosts(true);
+    EXPECT_TRUE(UrlOpener::OpenURL("http://localhost:8080/").ok());
+    EXPECT_TRUE(UrlOpener::OpenURL("http://[::1]/").ok());
+    EXPECT_FALSE(UrlOpener::OpenURL("http://1.2.3.999/").ok());
+    Http::AllowPrivateHosts(false);
 }
 
 TEST_F(UrlOpenerTest, LauncherFailureIsReturned) {
