@@ -153,6 +153,14 @@ uint64_t IdOf(const SeenThing& t) {
 // a moment to count as knocked.
 constexpr float kKnockReach = 9.0f;
 constexpr float kKnockedMove = 1.5f;
+// The whale's mouth: how far ahead of its middle its reach is centred, and the reach to a
+// creature's middle.
+constexpr float kMouthAhead = 2.5f;
+constexpr float kBiteReach = 4.8f;
+// The whale's cruising speed (units/s); a creature fleeing faster beyond this distance is let go
+// until it calms down.
+constexpr float kWhaleSpeed = 9.5f;
+constexpr float kOutswumDistance = 14.0f;
 // Game seconds the whale swims on along the arrow's heading once the zone is entered.
 constexpr float kInwardSeconds = 2.0f;
 
@@ -328,6 +336,62 @@ void Pilot::Approach(const Sight& s, Hands& hands, const SeenThing& thing, bool 
     Steer(s, hands, thing.position, false, close ? 0.4f * speed : speed);
 }
 
+bool Pilot::InBiteReach(const Sight& s, const SeenThing& t) {
+    const float yaw = s.yaw * engine::Mathf::Deg2Rad;
+    const engine::Vector3 mouth =
+        s.position + engine::Vector3(std::sin(yaw), 0.0f, std::cos(yaw)) * kMouthAhead;
+    return engine::Vector3::Distance(mouth, t.position) < kBiteReach;
+}
+
+void Pilot::WatchMotion(const Sight& s) {
+    for (const SeenThing& t : s.things) {
+        if (t.kind != ThingKind::Creature)
+            continue;
+        Motion& m = motion_[IdOf(t)];
+        if (m.at <= 0.0f) {
+            m = {t.position, game_time_, 0.0f};
+        } else if (game_time_ - m.at >= 0.5f) {
+            m.speed = engine::Vector3::Distance(t.position, m.position) / (game_time_ - m.at);
+            m.position = t.position;
+            m.at = game_time_;
+        }
+    }
+    // Forgets what has not been seen for a while.
+    for (auto it = motion_.begin(); it != motion_.end();) {
+        if (game_time_ - it->second.at > 30.0f)
+            it = motion_.erase(it);
+        else
+            ++it;
+    }
+}
+
+float Pilot::SpeedOf(const SeenThing& t) const {
+    auto it = motion_.find(IdOf(t));
+    return it != motion_.end() ? it->second.speed : 0.0f;
+}
+
+void Pilot::Fight(const Sight& s, Hands& hands, const SeenThing& t, float real_time) {
+    const engine::Vector3 d = t.position - s.position;
+    if (t.distance > kOutswumDistance && SpeedOf(t) > kWhaleSpeed && !s.dash_ready) {
+        // It outswims the whale: left to calm down, then come at again.
+        hands.Stick(0, 0);
+        hands.Slider(0);
+        calming_ = true;
+        return;
+    }
+    calming_ = false;
+    const float ahead = WrapDegrees(std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg - s.yaw);
+    // Right at it: slow, so the mouth stays on it; else after it at full speed.
+    Steer(s, hands, t.position, false, t.distance < 3.5f ? 0.4f : 1.0f);
+    if (InBiteReach(s, t)) {
+        PressIf(s.bite_ready, kBite, hands, real_time);
+    } else if (t.distance > 6.0f && t.distance < 18.0f && std::abs(ahead) < 20.0f &&
+               s.energy > 0.3f) {
+        // Catches up with one that flees.
+        PressIf(s.dash_ready, kDash, hands, real_time);
+    }
+}
+
 bool Pilot::Unstick(const Sight& s, Hands& hands, float game_time) {
     if (game_time < unstick_until_) {
         hands.Stick(1.0f, 1.0f);
@@ -452,8 +516,7 @@ bool Pilot::Survive(const Sight& s, Hands& hands, float game_time, float real_ti
     }
     if (under_attack) {
         doing_ = "fighting back " + creature->name;
-        Steer(s, hands, creature->position, false, creature->distance < 5.0f ? 0.3f : 1.0f);
-        PressIf(s.bite_ready && creature->distance < 8.0f, kBite, hands, real_time);
+        Fight(s, hands, *creature, real_time);
         return true;
     }
     // Hurt from afar (fireballs): away from whatever is in view, and down.
@@ -498,8 +561,7 @@ bool Pilot::Survive(const Sight& s, Hands& hands, float game_time, float real_ti
         }
         if (creature != nullptr && creature->distance < 40.0f) {
             doing_ = "hungry: hunting " + creature->name;
-            Steer(s, hands, creature->position, false);
-            PressIf(s.bite_ready && creature->distance < 6.0f, kBite, hands, real_time);
+            Fight(s, hands, *creature, real_time);
             return true;
         }
         // Nothing in view: remembered food.
@@ -810,17 +872,11 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
     if (target != nullptr) {
         if (UseButtonFor(s, *target, r.deed, hands, real_time))
             return true;
-        const bool close = target->distance < 6.0f;
         if (target->kind == ThingKind::Creature) {
             // Fought; one to eat is fought until it floats up, then eaten.
             Pursue(*target);
-            Steer(s, hands, target->position, false, close ? 0.3f : 1.0f);
-            if (!PressIf(s.bite_ready && target->distance < 7.0f, kBite, hands, real_time) &&
-                target->distance > 8.0f && target->distance < 25.0f && s.energy > 0.4f) {
-                // Catches up with one that flees.
-                PressIf(s.dash_ready, kDash, hands, real_time);
-            }
-            doing_ = "biting " + target->name;
+            Fight(s, hands, *target, real_time);
+            doing_ = (calming_ ? "letting it calm down: " : "biting ") + target->name;
         } else if (target->kind == ThingKind::Knockable) {
             Steer(s, hands, target->position, false);
             if (target->distance < 10.0f)
@@ -914,6 +970,7 @@ void Pilot::Decide(const Sight& s, Hands& hands, float game_time, float real_tim
     game_time_ = game_time;
     Remember(s);
     WatchKnocks(s);
+    WatchMotion(s);
     TrackZone(s);
     if (Unstick(s, hands, game_time))
         return;

@@ -79,6 +79,21 @@ private:
     // Whether `deed` can be done to a thing of `kind`.
     static bool Fits(Deed deed, ThingKind kind);
     bool Survive(const Sight& s, Hands& hands, float game_time, float real_time);
+    // After a creature: bites it when it is in front of the mouth, dashes after it when it gets
+    // ahead.
+    void Fight(const Sight& s, Hands& hands, const SeenThing& t, float real_time);
+    static bool InBiteReach(const Sight& s, const SeenThing& t);
+    // How fast things move, from where they were seen a moment ago (a fleeing squid outswims
+    // the whale: chased, it never calms down).
+    struct Motion {
+        engine::Vector3 position;
+        float at = 0.0f;
+        float speed = 0.0f;
+    };
+    void WatchMotion(const Sight& s);
+    float SpeedOf(const SeenThing& t) const;
+    std::map<uint64_t, Motion> motion_;
+    bool calming_ = false;
 
     // Swims into reach of `thing`; when the button the deed wants stays down there (a character
     // already talked to, a food just eaten stays in the sea but out of reach), backs off and comes
