@@ -19,6 +19,8 @@ constexpr const char* kOk = "Talk/ChoiceWindow/Ok";
 constexpr const char* kLevelUpOk = "Screens/LevelUp/OkButton";
 constexpr const char* kResurrect = "Screens/LoseScreen/ResurrectButton";
 constexpr const char* kRestart = "Screens/LoseScreen/RestartButton";
+constexpr const char* kVideo = "Screens/LoseScreen/VideoButton";
+constexpr const char* kRewardEarned = "Reward earned";
 constexpr const char* kEat = "HUD/ContextButtons/EatButton";
 constexpr const char* kTake = "HUD/ContextButtons/TakeButton";
 constexpr const char* kTalk = "HUD/ContextButtons/TalkButton";
@@ -46,6 +48,8 @@ constexpr float kZoneReach = 35.0f;
 // gets away) before it leaves it alone for a while, and how long.
 constexpr float kPursuitPatience = 40.0f;
 constexpr float kGiveUpFor = 90.0f;
+// Health under which the whale swims off from what bites it.
+constexpr float kFleeHealth = 0.35f;
 // Real seconds between two taps on the HUD's buttons.
 constexpr float kButtonTapGap = 0.1f;
 
@@ -425,12 +429,25 @@ bool Pilot::HandleWindows(const Sight& s, Hands& hands, float real_time) {
         hands.Release();
         return true;
     }
+    if (s.ad && !s.ad_countdown.empty() && s.ad_countdown != kRewardEarned) {
+        // A video for a reward: watched to its end.
+        doing_ = "watching a video for its reward";
+        hands.Stick(0, 0);
+        hands.Slider(0);
+        return true;
+    }
     if (s.ad) {
         ad_close = AdCloseControl();
         doing_ = "closing an ad";
     } else if (s.lose_screen) {
-        tap = resurrect_taps_ < 3 ? kResurrect : kRestart;
-        doing_ = "dead: resurrecting";
+        // The free way back first (a video), then paying for it, then a new start.
+        if (s.video_offer && video_taps_ < 2) {
+            tap = kVideo;
+            doing_ = "dead: watching a video to come back";
+        } else {
+            tap = resurrect_taps_ < 3 ? kResurrect : kRestart;
+            doing_ = "dead: resurrecting";
+        }
     } else if (s.level_up) {
         tap = kLevelUpOk;
         doing_ = "closing the level-up panel";
@@ -452,6 +469,7 @@ bool Pilot::HandleWindows(const Sight& s, Hands& hands, float real_time) {
         doing_ = "the sea stands still: opening the main menu to close it again";
     } else {
         resurrect_taps_ = 0;
+        video_taps_ = 0;
         return false;
     }
     hands.Stick(0, 0);
@@ -465,6 +483,8 @@ bool Pilot::HandleWindows(const Sight& s, Hands& hands, float real_time) {
         tapped = hands.Tap(tap);
         if (tapped && tap == kResurrect)
             ++resurrect_taps_;
+        if (tapped && tap == kVideo)
+            ++video_taps_;
     } else {
         // A tutorial step that lifts a control above its overlay waits for a tap on that control;
         // the others for a tap anywhere.
@@ -508,7 +528,7 @@ bool Pilot::Survive(const Sight& s, Hands& hands, float game_time, float real_ti
     const SeenThing* creature = Nearest(s, ThingKind::Creature, false);
     const bool under_attack =
         game_time - hurt_at_ < 3.0f && creature != nullptr && creature->distance < 12.0f;
-    if (under_attack && s.health < 0.3f) {
+    if (under_attack && s.health < kFleeHealth) {
         doing_ = "fleeing " + creature->name;
         SteerAway(s, hands, creature->position);
         PressIf(s.dash_ready, kDash, hands, real_time);
@@ -921,6 +941,13 @@ void Pilot::DoMission(const Sight& s, Hands& hands, float game_time, float real_
     }
     // A side quest runs beside the mission: its steps first, for a while.
     if (s.side != side_line_) {
+        // A quest begun at a giver and ended: that giver is done with.
+        if (s.side.empty() && !quest_giver_.empty())
+            done_givers_.insert(quest_giver_);
+        if (side_line_.empty() && !s.side.empty())
+            quest_giver_ = last_giver_;
+        if (s.side.empty())
+            quest_giver_.clear();
         side_line_ = s.side;
         side_since_ = game_time;
     }
@@ -936,11 +963,14 @@ void Pilot::DoMission(const Sight& s, Hands& hands, float game_time, float real_
             if (t.kind != ThingKind::Giver)
                 continue;
             auto it = givers_.find(t.name);
-            if (it != givers_.end() && game_time - it->second < kGiverRearm)
+            if ((it != givers_.end() && game_time - it->second < kGiverRearm) ||
+                done_givers_.count(t.name) != 0)
                 continue;
             doing_ = "swimming to the quest giver " + t.name;
-            if (Steer(s, hands, t.position, false) < 2.0f)
+            if (Steer(s, hands, t.position, false) < 2.0f) {
                 givers_[t.name] = game_time;
+                last_giver_ = t.name;
+            }
             return;
         }
     }

@@ -128,6 +128,7 @@ private:
     float last_tap_ = -100.0f;  // real time of the last tap (windows want a beat between taps)
     bool drinking_ = false, feeding_ = false, resting_ = false;
     int resurrect_taps_ = 0;
+    int video_taps_ = 0;
     engine::Vector3 order_;
     bool has_order_ = false;
     // Exploring: waypoints in rings round where the whale started.
@@ -163,6 +164,9 @@ private:
     float still_since_ = 0.0f;  // real time the game clock last moved
     float side_since_ = 0.0f;
     std::map<std::string, float> givers_;  // when each quest giver was last entered
+    std::string last_giver_;               // the giver last swum into
+    std::string quest_giver_;              // the giver of the side quest running
+    std::set<std::string> done_givers_;    // givers whose quest has been played to its end
 
     // Things knocked away: a log once rammed counts once, so it is left where it landed. Seen
     // knocked when it moved off while the whale was at it, or when the progress line moved then.

@@ -136,6 +136,8 @@ void Senses::Look(Sight& s, bool look_around) {
     s.final_message = Shown("Screens/Final/Message");
     s.menu = Shown("MainMenu/Window");
     s.ad = !AdCloseControl().empty();
+    s.ad_countdown = s.ad ? TextOf(engine::Scene::Get().FindByName("Countdown", false)) : "";
+    s.video_offer = Pressable("Screens/LoseScreen/VideoButton");
     engine::Component* tutorial = FindComponent("TutorialController");
     s.tutorial = tutorial != nullptr && tutorial->gameObject()->activeInHierarchy();
 
@@ -178,15 +180,25 @@ void Senses::LookAround(Sight& s) {
             continue;
         SeenThing thing;
         bool seen = false;
-        if (go->tag == "misGiver") {
-            // A quest giver offers while its marker (its first child) shows.
+        // A quest giver offers while its marker (its first child) shows.
+        bool giver = false;
+        if (go->GetComponent("WatchDistance") != nullptr) {
             const auto& kids = go->transform()->children();
-            if (!kids.empty() && kids.front()->gameObject()->activeSelf()) {
-                thing.kind = ThingKind::Giver;
-                seen = true;
-            }
+            giver = !kids.empty() && kids.front()->gameObject()->activeSelf();
         }
-        if (seen) {
+        if (giver) {
+            thing.kind = ThingKind::Giver;
+            seen = true;
+            // A giver who is also a character is seen as both.
+            if (go->GetComponent<NPC>() != nullptr) {
+                SeenThing character;
+                character.kind = ThingKind::Character;
+                character.name = ReadName(go->name);
+                character.position = at;
+                character.distance = distance;
+                character.object = engine::Handle<engine::GameObject>(go);
+                s.things.push_back(std::move(character));
+            }
         } else if (go->GetComponent<NPC>() != nullptr) {
             thing.kind = ThingKind::Character;
             seen = true;

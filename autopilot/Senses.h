@@ -57,6 +57,9 @@ struct Sight {
     // Windows.
     bool dialog = false, choice = false, tutorial = false, level_up = false, lose_screen = false,
          ad = false, final_message = false, menu = false;
+    // A rewarded break counts down to its reward ("" when none runs, "Reward earned" once given).
+    std::string ad_countdown;
+    bool video_offer = false;  // the lose screen's free resurrection for watching a video
 
     // The mission box.
     std::string mission, progress, side;
