@@ -19,7 +19,14 @@ constexpr const char* kOk = "Talk/ChoiceWindow/Ok";
 constexpr const char* kLevelUpOk = "Screens/LevelUp/OkButton";
 constexpr const char* kResurrect = "Screens/LoseScreen/ResurrectButton";
 constexpr const char* kRestart = "Screens/LoseScreen/RestartButton";
-constexpr const char* kVideo = "Screens/LoseScreen/VideoButton";
+constexpr const char* kShopButton = "Items/ShopButton";
+constexpr const char* kShopClose = "Items/Shop/Close";
+// Game seconds between two visits to the shop, and the most bought in one visit.
+constexpr float kShopEvery = 120.0f;
+constexpr int kMostBuys = 12;
+// Gold left unspent: a whale that dies can be bought back only with some gold.
+constexpr int kGoldKept = 100;
+constexpr float kShopPatience = 3.0f;  // game seconds for the shop to open once asked
 constexpr const char* kRewardEarned = "Reward earned";
 constexpr const char* kEat = "HUD/ContextButtons/EatButton";
 constexpr const char* kTake = "HUD/ContextButtons/TakeButton";
@@ -31,6 +38,7 @@ constexpr const char* kBite = "HUD/AttackButton";
 constexpr const char* kDash = "HUD/DashButton";
 constexpr const char* kAvatar = "MainMenu/AvatarButton";
 constexpr const char* kMenuClose = "MainMenu/Window/Frame/CloseButton";
+constexpr const char* kUpgradesTab = "MainMenu/Window/Tabs/UpgradesTab";
 // Real seconds the sea may stand still with no window up before the autopilot tries the one
 // thing a player can: open the main menu and close it again.
 constexpr float kFrozenSeconds = 2.0f;
@@ -48,6 +56,10 @@ constexpr float kZoneReach = 35.0f;
 // gets away) before it leaves it alone for a while, and how long.
 constexpr float kPursuitPatience = 40.0f;
 constexpr float kGiveUpFor = 90.0f;
+// Times the eat button stays down at food of one name before that food is left alone, and for
+// how many game seconds.
+constexpr int kEatFailures = 3;
+constexpr float kInedibleFor = 300.0f;
 // Health under which the whale swims off from what bites it.
 constexpr float kFleeHealth = 0.35f;
 // Real seconds between two taps on the HUD's buttons.
@@ -163,8 +175,16 @@ constexpr float kMouthAhead = 2.5f;
 constexpr float kBiteReach = 4.8f;
 // The whale's cruising speed (units/s); a creature fleeing faster beyond this distance is let go
 // until it calms down.
-constexpr float kWhaleSpeed = 9.5f;
-constexpr float kOutswumDistance = 14.0f;
+constexpr float kOutswumDistance = 10.0f;
+// A creature whose distance grows faster than this (units/s) while it swims faster than an idle
+// one is fleeing; how long at most the whale waits for it to calm down.
+constexpr float kFleeingOpening = 1.5f;
+constexpr float kCalmSpeed = 4.5f;
+constexpr float kCalmWait = 8.0f;
+// Game seconds after a new line before the arrow tells anything about its zone.
+constexpr float kArrowSettles = 1.5f;
+// Units beyond the zone's seen reach within which a creature is still gone after.
+constexpr float kZoneMargin = 12.0f;
 // Game seconds the whale swims on along the arrow's heading once the zone is entered.
 constexpr float kInwardSeconds = 2.0f;
 
@@ -308,6 +328,19 @@ const SeenThing* Pilot::Nearest(const Sight& s, ThingKind kind, bool skip_hurtin
     return nullptr;
 }
 
+bool Pilot::Inedible(const std::string& name) const {
+    auto it = inedible_until_.find(name);
+    return it != inedible_until_.end() && game_time_ < it->second;
+}
+
+const SeenThing* Pilot::NearestEdible(const Sight& s, ThingKind kind) const {
+    for (const SeenThing& t : s.things) {
+        if (t.kind == kind && !t.hurts && !GivenUp(t) && !Inedible(t.name))
+            return &t;
+    }
+    return nullptr;
+}
+
 const SeenThing* Pilot::NearestNamed(const Sight& s, const std::string& name, Deed deed) const {
     for (const SeenThing& t : s.things) {
         if (t.name == name && Fits(deed, t.kind) && !GivenUp(t) &&
@@ -333,6 +366,12 @@ void Pilot::Approach(const Sight& s, Hands& hands, const SeenThing& thing, bool 
             retreat_until_ = game_time + 2.5f;
             retreat_from_ = thing.position;
             close_since_ = -1.0f;
+            // Food whose eat button never comes up at it: that kind is left alone for a while.
+            if ((thing.kind == ThingKind::Food || thing.kind == ThingKind::Corpse) &&
+                ++eat_failures_[thing.name] >= kEatFailures) {
+                inedible_until_[thing.name] = game_time + kInedibleFor;
+                eat_failures_[thing.name] = 0;
+            }
         }
     } else {
         close_since_ = -1.0f;
@@ -353,10 +392,13 @@ void Pilot::WatchMotion(const Sight& s) {
             continue;
         Motion& m = motion_[IdOf(t)];
         if (m.at <= 0.0f) {
-            m = {t.position, game_time_, 0.0f};
+            m = {t.position, game_time_, 0.0f, t.distance, 0.0f};
         } else if (game_time_ - m.at >= 0.5f) {
-            m.speed = engine::Vector3::Distance(t.position, m.position) / (game_time_ - m.at);
+            const float dt = game_time_ - m.at;
+            m.speed = engine::Vector3::Distance(t.position, m.position) / dt;
+            m.opening = (t.distance - m.distance) / dt;
             m.position = t.position;
+            m.distance = t.distance;
             m.at = game_time_;
         }
     }
@@ -369,19 +411,30 @@ void Pilot::WatchMotion(const Sight& s) {
     }
 }
 
-float Pilot::SpeedOf(const SeenThing& t) const {
+const Pilot::Motion* Pilot::MotionOf(const SeenThing& t) const {
     auto it = motion_.find(IdOf(t));
-    return it != motion_.end() ? it->second.speed : 0.0f;
+    return it != motion_.end() ? &it->second : nullptr;
 }
 
 void Pilot::Fight(const Sight& s, Hands& hands, const SeenThing& t, float real_time) {
     const engine::Vector3 d = t.position - s.position;
-    if (t.distance > kOutswumDistance && SpeedOf(t) > kWhaleSpeed && !s.dash_ready) {
-        // It outswims the whale: left to calm down, then come at again.
-        hands.Stick(0, 0);
-        hands.Slider(0);
-        calming_ = true;
-        return;
+    // Fleeing and getting away: left to calm down (it does once the whale is far enough), then
+    // come at again while it idles.
+    const Motion* m = MotionOf(t);
+    const bool fleeing = m != nullptr && m->opening > kFleeingOpening && m->speed > kCalmSpeed;
+    if (fleeing && t.distance > kOutswumDistance && !s.dash_ready) {
+        calm_until_[IdOf(t)] = game_time_ + kCalmWait;
+    }
+    auto calm = calm_until_.find(IdOf(t));
+    if (calm != calm_until_.end() && game_time_ < calm->second) {
+        if (m != nullptr && m->speed < kCalmSpeed && t.distance > kOutswumDistance) {
+            calm_until_.erase(calm);  // it idles again
+        } else {
+            hands.Stick(0, 0);
+            hands.Slider(0);
+            calming_ = true;
+            return;
+        }
     }
     calming_ = false;
     const float ahead = WrapDegrees(std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg - s.yaw);
@@ -440,14 +493,8 @@ bool Pilot::HandleWindows(const Sight& s, Hands& hands, float real_time) {
         ad_close = AdCloseControl();
         doing_ = "closing an ad";
     } else if (s.lose_screen) {
-        // The free way back first (a video), then paying for it, then a new start.
-        if (s.video_offer && video_taps_ < 2) {
-            tap = kVideo;
-            doing_ = "dead: watching a video to come back";
-        } else {
-            tap = resurrect_taps_ < 3 ? kResurrect : kRestart;
-            doing_ = "dead: resurrecting";
-        }
+        tap = resurrect_taps_ < 3 ? kResurrect : kRestart;
+        doing_ = "dead: resurrecting";
     } else if (s.level_up) {
         tap = kLevelUpOk;
         doing_ = "closing the level-up panel";
@@ -459,7 +506,7 @@ bool Pilot::HandleWindows(const Sight& s, Hands& hands, float real_time) {
         doing_ = "accepting an offer";
     } else if (s.tutorial) {
         doing_ = "reading the tutorial";
-    } else if (s.menu) {
+    } else if (s.menu && !shopping_) {
         tap = kMenuClose;
         doing_ = "closing the main menu";
     } else if (real_time - still_since_ > kFrozenSeconds) {
@@ -469,7 +516,6 @@ bool Pilot::HandleWindows(const Sight& s, Hands& hands, float real_time) {
         doing_ = "the sea stands still: opening the main menu to close it again";
     } else {
         resurrect_taps_ = 0;
-        video_taps_ = 0;
         return false;
     }
     hands.Stick(0, 0);
@@ -483,8 +529,6 @@ bool Pilot::HandleWindows(const Sight& s, Hands& hands, float real_time) {
         tapped = hands.Tap(tap);
         if (tapped && tap == kResurrect)
             ++resurrect_taps_;
-        if (tapped && tap == kVideo)
-            ++video_taps_;
     } else {
         // A tutorial step that lifts a control above its overlay waits for a tap on that control;
         // the others for a tap anywhere.
@@ -504,6 +548,65 @@ bool Pilot::HandleWindows(const Sight& s, Hands& hands, float real_time) {
     if (tapped)
         last_tap_ = real_time;
     return true;
+}
+
+bool Pilot::Shop(const Sight& s, Hands& hands, float game_time, float real_time) {
+    if (shopping_) {
+        hands.Stick(0, 0);
+        hands.Slider(0);
+        doing_ = "buying upgrades";
+        if (real_time - last_tap_ < kWindowTapGap)
+            return true;
+        std::string tap;
+        if (s.shop) {
+            // The cheapest the gold pays for, health counted at half its price (it wins fights).
+            int pick = -1;
+            float best = 0.0f;
+            for (int i = 0; i < 4; ++i) {
+                if (!s.buyable[i] || s.price[i] <= 0 || s.price[i] > s.gold - kGoldKept)
+                    continue;
+                const float weighed = static_cast<float>(s.price[i]) * (i == 0 ? 0.5f : 1.0f);
+                if (pick < 0 || weighed < best) {
+                    pick = i;
+                    best = weighed;
+                }
+            }
+            if (pick >= 0 && shop_buys_ < kMostBuys) {
+                tap = std::string("Items/Shop/") + kShopRows[pick] + "/Buy";
+                ++shop_buys_;
+            } else {
+                tap = s.menu ? kMenuClose : kShopClose;
+                shopping_ = false;
+            }
+        } else if (s.menu) {
+            tap = kUpgradesTab;
+        } else if (game_time - shop_since_ > kShopPatience) {
+            shopping_ = false;  // the shop did not open
+            return false;
+        } else {
+            return true;
+        }
+        if (hands.Tap(tap))
+            last_tap_ = real_time;
+        return true;
+    }
+    // Now and then, when nothing is after the whale: to the shop with the gold gathered, by the
+    // HUD's shop button or, when that is not up, the main menu's upgrades tab.
+    if (game_time - last_shop_ < kShopEvery || game_time - hurt_at_ < 5.0f ||
+        real_time - last_tap_ < kWindowTapGap)
+        return false;
+    if (hands.Tap(s.shop_button ? kShopButton : kAvatar)) {
+        last_tap_ = real_time;
+        last_shop_ = game_time;
+        shop_since_ = game_time;
+        shop_buys_ = 0;
+        shopping_ = true;
+        doing_ = "opening the shop";
+        hands.Stick(0, 0);
+        hands.Slider(0);
+        return true;
+    }
+    return false;
 }
 
 bool Pilot::Survive(const Sight& s, Hands& hands, float game_time, float real_time) {
@@ -570,8 +673,8 @@ bool Pilot::Survive(const Sight& s, Hands& hands, float game_time, float real_ti
         return true;
     }
     if (feeding_) {
-        const SeenThing* food = Nearest(s, ThingKind::Food);
-        const SeenThing* corpse = Nearest(s, ThingKind::Corpse);
+        const SeenThing* food = NearestEdible(s, ThingKind::Food);
+        const SeenThing* corpse = NearestEdible(s, ThingKind::Corpse);
         if (corpse != nullptr && (food == nullptr || corpse->distance < food->distance))
             food = corpse;
         if (food != nullptr) {
@@ -586,7 +689,7 @@ bool Pilot::Survive(const Sight& s, Hands& hands, float game_time, float real_ti
         }
         // Nothing in view: remembered food.
         for (const auto& [key, m] : memory_) {
-            if (m.kind == ThingKind::Food && !m.gone &&
+            if (m.kind == ThingKind::Food && !m.gone && !Inedible(m.name) &&
                 engine::Vector3::Distance(m.position, s.position) > 6.0f) {
                 doing_ = "hungry: swimming back to " + m.name;
                 Steer(s, hands, m.position, false);
@@ -611,7 +714,12 @@ void Pilot::TrackZone(const Sight& s) {
         ray_xx_ = ray_xz_ = ray_zz_ = ray_bx_ = ray_bz_ = ray_y_ = 0;
         rays_ = 0;
         line_began_at_ = s.position;
+        line_began_time_ = game_time_;
+        was_arrow_ = false;
     }
+    // The arrow of the step before may show for a moment after the line changes.
+    if (game_time_ - line_began_time_ < kArrowSettles)
+        return;
     if (s.arrow) {
         arrow_seen_ = true;
         last_arrow_dir_ = {s.arrow_direction.x, 0.0f, s.arrow_direction.z};
@@ -736,7 +844,7 @@ bool Pilot::UseButtonFor(const Sight& s, const SeenThing& thing, Deed deed, Hand
 bool Pilot::Fits(Deed deed, ThingKind kind) {
     switch (deed) {
         case Deed::Fight:
-            return kind == ThingKind::Creature || kind == ThingKind::Corpse;
+            return kind == ThingKind::Creature;
         case Deed::Eat:
             // A crate broken open counts as its food eaten.
             return kind == ThingKind::Food || kind == ThingKind::Drink ||
@@ -828,7 +936,7 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
         Steer(s, hands, s.position + last_arrow_dir_.normalized() * 25.0f, false);
         return true;
     }
-    if (arrow && s.arrow) {
+    if (arrow && s.arrow && game_time - line_began_time_ >= kArrowSettles) {
         engine::Vector3 dir = s.arrow_direction;
         if (s.arrow_far)
             dir.y = 0.0f;
@@ -846,11 +954,15 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
 
     // The thing the line names, seen now; else the nearest of the kind the verb needs.
     const SeenThing* target = r.target.empty() ? nullptr : NearestNamed(s, r.target, r.deed);
-    // Inside a zone, a creature inside it rather than one fleeing out of it.
+    // Inside a zone, a creature inside it rather than one fleeing out of it; one far outside is
+    // not gone after at all (a kill there does not count).
     engine::Vector3 zone_centre;
     float zone_reach = 0.0f;
-    if (arrow && target != nullptr && target->kind == ThingKind::Creature &&
-        ZoneCentre(zone_centre, zone_reach) &&
+    const bool zone = arrow && ZoneCentre(zone_centre, zone_reach);
+    auto outside = [&](const engine::Vector3& p) {
+        return zone && engine::Vector3::Distance(p, zone_centre) > zone_reach + kZoneMargin;
+    };
+    if (zone && target != nullptr && target->kind == ThingKind::Creature &&
         engine::Vector3::Distance(target->position, zone_centre) > zone_reach) {
         const SeenThing* inside = nullptr;
         for (const SeenThing& t : s.things) {
@@ -862,6 +974,8 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
         }
         if (inside != nullptr)
             target = inside;
+        else if (outside(target->position))
+            target = nullptr;
     }
     ThingKind kind = ThingKind::Character;
     switch (r.deed) {
@@ -913,7 +1027,7 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
         while (it != memory_.end() &&
                !(it->second.name == r.target && Fits(r.deed, it->second.kind)))
             ++it;
-        if (it != memory_.end() && !it->second.gone) {
+        if (it != memory_.end() && !it->second.gone && !outside(it->second.position)) {
             doing_ = "swimming back to " + r.target;
             if (Steer(s, hands, it->second.position, false) < 5.0f)
                 it->second.gone = true;
@@ -941,18 +1055,33 @@ void Pilot::DoMission(const Sight& s, Hands& hands, float game_time, float real_
     }
     // A side quest runs beside the mission: its steps first, for a while.
     if (s.side != side_line_) {
-        // A quest begun at a giver and ended: that giver is done with.
+        // A quest begun at a giver and ended: that giver is done with, and the quest too if it
+        // is offered again on the way past.
         if (s.side.empty() && !quest_giver_.empty())
             done_givers_.insert(quest_giver_);
+        if (s.side.empty() && !side_first_line_.empty())
+            done_side_.insert(side_first_line_);
         if (side_line_.empty() && !s.side.empty())
+            side_first_line_ = s.side;
+        if (side_line_.empty() && !s.side.empty()) {
+            // Offered by the giver swum into, else by the nearest one in view.
             quest_giver_ = last_giver_;
+            for (const SeenThing& t : s.things) {
+                if (t.kind == ThingKind::Giver && (quest_giver_.empty() || t.distance < 15.0f)) {
+                    quest_giver_ = t.name;
+                    break;
+                }
+            }
+            last_giver_.clear();
+        }
         if (s.side.empty())
             quest_giver_.clear();
         side_line_ = s.side;
         side_since_ = game_time;
     }
-    const bool side_on =
-        side_quests_ && !s.side.empty() && game_time - side_since_ < kSideStepPatience;
+    const bool side_on = side_quests_ && !s.side.empty() &&
+                         game_time - side_since_ < kSideStepPatience &&
+                         done_side_.count(side_first_line_) == 0;
     if (side_on && FollowLine(s, hands, s.side, false, game_time, real_time)) {
         doing_ = "side quest: " + doing_;
         return;
@@ -993,6 +1122,9 @@ void Pilot::Decide(const Sight& s, Hands& hands, float game_time, float real_tim
         last_game_time_ = game_time;
         still_since_ = real_time;
     }
+    if (shopping_ && !s.dialog && !s.ad && !s.lose_screen && !s.level_up &&
+        Shop(s, hands, game_time, real_time))
+        return;
     if (HandleWindows(s, hands, real_time)) {
         last_place_at_ = game_time;
         return;
@@ -1012,6 +1144,8 @@ void Pilot::Decide(const Sight& s, Hands& hands, float game_time, float real_tim
     }
     if (!moving_)
         last_place_at_ = game_time;
+    if (Shop(s, hands, game_time, real_time))
+        return;
     if (!Survive(s, hands, game_time, real_time))
         DoMission(s, hands, game_time, real_time);
     moving_ = hands.pushing();

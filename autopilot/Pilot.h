@@ -62,6 +62,10 @@ private:
     float Steer(const Sight& s, Hands& hands, engine::Vector3 point, bool surface, float speed = 1);
     void SteerAway(const Sight& s, Hands& hands, engine::Vector3 from);
     const SeenThing* Nearest(const Sight& s, ThingKind kind, bool skip_hurting = true) const;
+    const SeenThing* NearestEdible(const Sight& s, ThingKind kind) const;
+    bool Inedible(const std::string& name) const;
+    std::map<std::string, int> eat_failures_;
+    std::map<std::string, float> inedible_until_;
     const SeenThing* NearestNamed(const Sight& s, const std::string& name, Deed deed) const;
     bool PressIf(bool shown, const char* path, Hands& hands, float real_time);
     void Explore(const Sight& s, Hands& hands);
@@ -79,6 +83,12 @@ private:
     // Whether `deed` can be done to a thing of `kind`.
     static bool Fits(Deed deed, ThingKind kind);
     bool Survive(const Sight& s, Hands& hands, float game_time, float real_time);
+    // Spends the gold on the stats' upgrades in the shop now and then.
+    bool Shop(const Sight& s, Hands& hands, float game_time, float real_time);
+    float last_shop_ = 0.0f;
+    float shop_since_ = 0.0f;
+    int shop_buys_ = 0;
+    bool shopping_ = false;
     // After a creature: bites it when it is in front of the mouth, dashes after it when it gets
     // ahead.
     void Fight(const Sight& s, Hands& hands, const SeenThing& t, float real_time);
@@ -89,11 +99,14 @@ private:
         engine::Vector3 position;
         float at = 0.0f;
         float speed = 0.0f;
+        float distance = 0.0f;  // from the whale
+        float opening = 0.0f;   // how fast that distance grows, units/s
     };
     void WatchMotion(const Sight& s);
-    float SpeedOf(const SeenThing& t) const;
+    const Motion* MotionOf(const SeenThing& t) const;
     std::map<uint64_t, Motion> motion_;
     bool calming_ = false;
+    std::map<uint64_t, float> calm_until_;  // creatures left to calm down, until when
 
     // Swims into reach of `thing`; when the button the deed wants stays down there (a character
     // already talked to, a food just eaten stays in the sea but out of reach), backs off and comes
@@ -128,7 +141,6 @@ private:
     float last_tap_ = -100.0f;  // real time of the last tap (windows want a beat between taps)
     bool drinking_ = false, feeding_ = false, resting_ = false;
     int resurrect_taps_ = 0;
-    int video_taps_ = 0;
     engine::Vector3 order_;
     bool has_order_ = false;
     // Exploring: waypoints in rings round where the whale started.
@@ -151,6 +163,7 @@ private:
     bool arrow_seen_ = false, zone_known_ = false;
     engine::Vector3 zone_point_;  // where the whale went in
     engine::Vector3 line_began_at_;
+    float line_began_time_ = 0.0f;
     // Sums of the arrow's lines across the sea's plane (least squares: where they cross).
     double ray_xx_ = 0, ray_xz_ = 0, ray_zz_ = 0, ray_bx_ = 0, ray_bz_ = 0;
     double ray_y_ = 0;
@@ -167,6 +180,8 @@ private:
     std::string last_giver_;               // the giver last swum into
     std::string quest_giver_;              // the giver of the side quest running
     std::set<std::string> done_givers_;    // givers whose quest has been played to its end
+    std::string side_first_line_;          // the running side quest's first line
+    std::set<std::string> done_side_;      // first lines of the side quests played through
 
     // Things knocked away: a log once rammed counts once, so it is left where it landed. Seen
     // knocked when it moved off while the whale was at it, or when the progress line moved then.

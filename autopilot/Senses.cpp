@@ -82,6 +82,22 @@ std::string ReadName(std::string name) {
     return name;
 }
 
+// The number a label shows ("1250", "Gold: 40"); 0 when it shows none.
+int Number(const std::string& text) {
+    int n = 0;
+    bool any = false;
+    for (char c : text) {
+        if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+            any = true;
+            if (n < 100000000)
+                n = n * 10 + (c - '0');
+        } else if (any) {
+            break;
+        }
+    }
+    return n;
+}
+
 float YawOf(const engine::Vector3& forward) {
     return std::atan2(forward.x, forward.z) * engine::Mathf::Rad2Deg;
 }
@@ -137,7 +153,16 @@ void Senses::Look(Sight& s, bool look_around) {
     s.menu = Shown("MainMenu/Window");
     s.ad = !AdCloseControl().empty();
     s.ad_countdown = s.ad ? TextOf(engine::Scene::Get().FindByName("Countdown", false)) : "";
-    s.video_offer = Pressable("Screens/LoseScreen/VideoButton");
+    s.shop_button = Pressable("Items/ShopButton");
+    s.shop = Shown("Items/Shop");
+    if (s.shop) {
+        s.gold = Number(TextOf(engine::Scene::Get().FindPath("Items/Shop/Gold")));
+        for (int i = 0; i < 4; ++i) {
+            const std::string row = std::string("Items/Shop/") + kShopRows[i];
+            s.price[i] = Number(TextOf(engine::Scene::Get().FindPath(row + "/Price")));
+            s.buyable[i] = Pressable((row + "/Buy").c_str());
+        }
+    }
     engine::Component* tutorial = FindComponent("TutorialController");
     s.tutorial = tutorial != nullptr && tutorial->gameObject()->activeInHierarchy();
 

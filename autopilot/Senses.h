@@ -59,7 +59,12 @@ struct Sight {
          ad = false, final_message = false, menu = false;
     // A rewarded break counts down to its reward ("" when none runs, "Reward earned" once given).
     std::string ad_countdown;
-    bool video_offer = false;  // the lose screen's free resurrection for watching a video
+    // The upgrade shop: the gold held, and per row (health, energy, hunger, water) the price and
+    // whether its buy button shows (not at the top level).
+    bool shop = false, shop_button = false;
+    int gold = 0;
+    int price[4] = {0, 0, 0, 0};
+    bool buyable[4] = {false, false, false, false};
 
     // The mission box.
     std::string mission, progress, side;
@@ -84,6 +89,9 @@ public:
 private:
     void LookAround(Sight& sight);
 };
+
+// The upgrade shop's rows, in the order of Sight::price.
+inline constexpr const char* kShopRows[4] = {"Health", "Energy", "Hunger", "Water"};
 
 // True when the UI object at `path` exists and is shown.
 bool Shown(const char* path);

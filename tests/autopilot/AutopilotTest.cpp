@@ -262,5 +262,17 @@ TEST_F(AutopilotTest, ADeadWhaleIsBoughtBackOrTheGameStartedAgain) {
     }
 }
 
+// Gold gathered goes on the stats in the shop (health dearest to it), when nothing is after the
+// whale; the shop is closed again and play goes on.
+TEST_F(AutopilotTest, ItSpendsItsGoldOnUpgradesInTheShop) {
+    StaticData::GoldCurrent = 1000;
+    const int32_t health_before = stats->GetMaxValue(StatType::health);
+    Place({0, -4, 0});
+    Fly(130);
+    EXPECT_LT(StaticData::GoldCurrent, 200) << bot.pilot().doing();
+    EXPECT_GT(stats->GetMaxValue(StatType::health), health_before);
+    EXPECT_FALSE(Find("Items/Shop")->activeSelf());
+}
+
 }  // namespace
 }  // namespace pelagic::testing
