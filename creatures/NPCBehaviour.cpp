@@ -327,7 +327,7 @@ void NPCBehaviour::FixedUpdate() {
             SimpleMove(dt);
         return;
     }
-    if (IWhale* whale = player.get()) {
+    if (const engine::Transform* whale = WhaleBody()) {
         sqrMagnitudeToPlayer = (transform()->position() - whale->position()).sqrMagnitude();
         if (agressive && sqrMagnitudeToPlayer < distanceAgressive && !Provoked())
             SetState(coward ? States::Panic : States::Agressive);
@@ -373,6 +373,17 @@ void NPCBehaviour::Swim(float dt, float distance) {
         to.y = waterLevel - kSurfaceGap;
     if (to.x != from.x || to.y != from.y || to.z != from.z)
         t->SetPosition(to);
+}
+
+const engine::Transform* NPCBehaviour::WhaleBody() {
+    // The whale is where its transform is; the interface is asked again only when `player`
+    // names another whale.
+    if (player.id() != whale_id_) {
+        whale_id_ = player.id();
+        IWhale* whale = player.get();
+        whale_body_ = whale != nullptr ? whale->transform() : nullptr;
+    }
+    return whale_body_.get();
 }
 
 float NPCBehaviour::DistanceToPlayer() const {

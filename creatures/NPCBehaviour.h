@@ -177,6 +177,7 @@ private:
     // A creature switched off mid-play lost its timers; switched on again it takes them up.
     void ResumeRoutines();
     void SetRoll(float degrees);
+    const engine::Transform* WhaleBody();
     // The creature's own health bar, or null while `indicator` is a shared model (a bar set
     // aside by the population) or there is none.
     HealthIndicator* OwnBar() const;
@@ -194,6 +195,9 @@ private:
     uint32_t state_gen_ = 0;
     uint32_t range_gen_ = 0;
     bool own_routines_ = false;  // some timer ever ran as this creature's own routine
+    // The body of the whale `player` names, taken when `player` changes (each step reads it).
+    engine::ObjectId whale_id_;
+    engine::Handle<engine::Transform> whale_body_;
 };
 
 }  // namespace pelagic
