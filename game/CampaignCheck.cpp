@@ -1,5 +1,8 @@
 #include "game/CampaignCheck.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 
 #include "core/ResType.h"
@@ -81,6 +84,14 @@ struct SeaIndex {
     std::vector<DialogSource> dialogs;
     std::set<int> timer_levels;
     std::vector<std::string> faceless;  // "path (component)" of speakers without a portrait
+    // Where the things a step counts lie: what counts (kind:key or pickup name) -> positions.
+    struct Placed {
+        std::string kind;               // "Eat", "Destroy" or "Get"
+        std::vector<std::string> keys;  // task keys, or the pickup's name for Get
+        json position;
+    };
+    std::vector<Placed> placed;
+    std::map<std::string, json> positions;  // object path -> its position, when described
 
     explicit SeaIndex(const json& objects) {
         std::string pool;
@@ -98,6 +109,8 @@ struct SeaIndex {
         }
         for (const json& o : objects) {
             const std::string path = Str(o["path"]);
+            if (o.contains("position"))
+                positions[path] = o["position"];
             bool spawns = false;
             for (const std::string& key : spawned_keys) {
                 const std::string category = pool + "/" + key + "/";
@@ -121,18 +134,25 @@ struct SeaIndex {
                     if ((spawns && !IsPassiveCreature(c)) || quest_item)
                         hit.insert(keys.begin(), keys.end());
                 } else if (type == "Food" || type == "NPCBehaviour") {
-                    if (quest_item)
+                    if (quest_item) {
                         eat_main.insert(keys.begin(), keys.end());
+                        if (o.contains("position"))
+                            placed.push_back({"Eat", keys, o["position"]});
+                    }
                     if (side_item)
                         eat_side.insert(keys.begin(), keys.end());
                 } else if (type == "ItemBehavoiur" && quest_item) {
                     destroy.insert(keys.begin(), keys.end());
+                    if (o.contains("position"))
+                        placed.push_back({"Destroy", keys, o["position"]});
                 } else if (type == "BreakableObject") {
                     eat_main.insert(Str(Field(c, "taskKey")));
                 } else if (type == "Res") {
                     const std::string name = path.substr(path.rfind('/') + 1);
                     resource_names.push_back(name);
                     resource_kinds.push_back(Str(Field(c, "resType")));
+                    if (o.contains("position"))
+                        placed.push_back({"Get", {name}, o["position"]});
                 } else if (type == "Timer" && Field(c, "levelNumber").is_number_integer()) {
                     timer_levels.insert(Field(c, "levelNumber").get<int>());
                 }
@@ -207,6 +227,57 @@ std::string Unmet(const SeaIndex& sea, bool side, const std::string& kind, const
     return "";
 }
 
+// Across the sea, not in depth: under the zone is where a player looks once the arrow goes out.
+float FlatDistance(const json& a, const json& b) {
+    const float dx = a[0].get<float>() - b[0].get<float>();
+    const float dz = a[2].get<float>() - b[2].get<float>();
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// A step with a zone shows the arrow there: what it counts that lies in the scene (quest foods,
+// knockables, pickups) must lie in the zone, or the arrow leads a player away from it. What the
+// population spawns or a side quest's container brings is not placed in the scene and is not
+// looked at here. "" when the zone holds enough.
+std::string OutsideZone(const SeaIndex& sea, const json& step, const std::string& kind,
+                        float radius) {
+    if (kind != "Eat" && kind != "Destroy" && kind != "Get")
+        return "";
+    const json& point = step.value("point", json());
+    std::string ref = Str(point.value("ref", json()));
+    if (!ref.empty() && ref.front() == '/')
+        ref.erase(0, 1);
+    auto at = sea.positions.find(ref);
+    if (at == sea.positions.end() || !at->second.is_array() || at->second.size() < 3)
+        return "";
+    const json& counters = step.value("task_keys_values", json());
+    if (!counters.is_array())
+        return "";
+    for (const json& counter : counters) {
+        const std::string key = Str(counter.value("task_key", json()));
+        const int value = counter.value("value", 0);
+        int placed = 0, inside = 0;
+        for (const SeaIndex::Placed& p : sea.placed) {
+            if (p.kind != kind)
+                continue;
+            const bool counts = kind == "Get"
+                                    ? p.keys.front().find(key) != std::string::npos
+                                    : std::find(p.keys.begin(), p.keys.end(), key) != p.keys.end();
+            if (!counts)
+                continue;
+            ++placed;
+            if (FlatDistance(p.position, at->second) <= radius)
+                ++inside;
+        }
+        // Nothing placed: the things come from elsewhere (coins the sea spawns, a crate).
+        if (placed > 0 && inside < value)
+            return "key \"" + key + "\": " + std::to_string(inside) + " of the " +
+                   std::to_string(placed) + " things that count lie inside its zone (" + ref +
+                   ", radius " + std::to_string(int(radius)) + "), " + std::to_string(value) +
+                   " are needed";
+    }
+    return "";
+}
+
 std::string Where(bool side, size_t quest, size_t step, const std::string& kind) {
     return std::string(side ? "side quest " : "mission ") + std::to_string(quest) + ", step " +
            std::to_string(step) + " (" + kind + ")";
@@ -240,6 +311,9 @@ engine::Result<void> CheckLine(const SeaIndex& sea, const json& controller, bool
                                      ": puts the whale at its start position, but "
                                      "startPositions[" +
                                      std::to_string(m) + "] is not set"};
+            if (!side && has_point && radius > 0)
+                if (std::string why = OutsideZone(sea, step, kind, radius); !why.empty())
+                    return engine::Error{where + ", " + why};
             int total = 0;
             const json& counters = step.value("task_keys_values", json());
             if (counters.is_array()) {
@@ -338,6 +412,8 @@ namespace {
 void DescribeTree(const engine::GameObject& go, json& out) {
     json entry;
     entry["path"] = go.path();
+    const engine::Vector3 at = go.transform()->position();
+    entry["position"] = {at.x, at.y, at.z};
     json components = json::array();
     engine::DumpContext dc;
     for (const auto& c : go.components()) {

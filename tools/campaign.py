@@ -232,7 +232,7 @@ MISSIONS = {
     ]),
     31: ("The Wizard's Chest", COVE + "Cove Start", 450, [
         step("Get", [("Wizard's Chest", 1)], COVE + "Cove", "Take the wizards' chest",
-             "Skerry: they left their chest on the west shore shallows.", radius=60,
+             "Skerry: they left their chest on the west shore shallows.", radius=75,
              on=["World/Island Cove/Quest/Wizard's Chest"], off=["HUD/MissionBox/Timer"]),
         step("TalkTo", [("skerry_chest", 1)], COVE + "Skerry's Rock", "Talk to Skerry about the chest",
              "Give the chest to Skerry.", radius=12),
@@ -249,7 +249,7 @@ MISSIONS = {
              "Dash is in a state by his rock.", radius=15),
         step("Kill", [("shark", 3)], SHALLOWS + "Storm Drop", "Beat three sharks at the west drop",
              "Sharks came in on the storm tide where the shallows drop away to the west. "
-             "Beat three there.", radius=130),
+             "Beat three there.", radius=60),
     ]),
     34: ("The Last Lights", TRENCH + "Abyss Start", 550, [
         step("TalkTo", [("nerith_song", 1)], TRENCH + "Nerith's Ledge", "Talk to Nerith",

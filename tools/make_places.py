@@ -278,7 +278,7 @@ def sunlit_shallows():
     p.mesh("Buoy", "Cylinder", -20, 460, [1.5, 4, 1.5], [0.95, 0.25, 0.2], y=0.5)
     p.mesh("Buoy Stripe", "Cylinder", -20, 460, [1.6, 0.8, 1.6], [0.97, 0.97, 0.95], y=1.2)
     logs = p.quest("Driftwood", 9)
-    for i, (x, z) in enumerate([(-60, 270), (-10, 300), (20, 350), (-80, 360), (-30, 330)]):
+    for i, (x, z) in enumerate([(-60, 270), (-10, 300), (10, 340), (-75, 350), (-30, 330)]):
         p.knockable(f"Driftwood {i + 1}", "Cylinder", x, z, [0.7, 0.7, 5],
                     [0.55, 0.42, 0.3], 5, ["driftwood"], y=-1.5, group=logs)
     p.food("Tide Spring", "Cylinder", -30, 280, [2, 3, 2], [0.6, 0.85, 0.95, 0.6],
@@ -508,6 +508,60 @@ PLACES_BUILT = [home_reef, coral_gardens, sunlit_shallows, kelp_forest, the_wrec
                 blackwater_caves, the_trench, island_cove]
 
 
+# The spawn surfaces (World/Biomes): the population probes straight down from high above, takes the
+# first surface it meets for the creature set, then probes on down for the sea floor to see the
+# water is deep enough. Surfaces must not lie over one another, or the second probe meets the
+# lower surface a hand's breadth down and no creature is ever placed there: each patch of its own
+# is cut out of the wide surface around it. Rectangles are (name, layer, x0, z0, x1, z1).
+BIOME_Y = -3.5
+WIDE_SURFACES = [
+    ("Reef", "Reef", -150, -150, 150, 150),
+    ("Shallows", "Shallows", -150, 150, 150, 500),
+    ("OpenSea", "OpenSea", -150, -500, 150, -150),
+    ("OpenSea West", "OpenSea", -500, -500, -150, 500),
+    ("OpenSea East", "OpenSea", 150, -500, 350, 500),
+    ("DeepTrench", "DeepTrench", 350, -500, 500, 500),
+]
+# Where a mission's kills are made, a surface that breeds its creatures, inside the mission's zone.
+PATCHES = [
+    ("Kelp Beds", "EelBeds", -400, 50, -200, 250),  # the kelp forest
+    ("Wreck Beds", "EelBeds", -100, -380, 20, -260),  # round the wreck
+    ("Cave Waters", "SharkWaters", 180, -350, 300, -230),  # the caves' mouth
+    ("Squid Flats", "SquidFlats", -10, 210, 90, 310),  # the shallows' squid flats
+    ("Storm Drop", "StormWaters", -300, 220, -80, 440),  # west of the shallows
+]
+
+
+def cut(rect, hole):
+    """`rect` without `hole`: up to four rectangles (west and east strips, south and north)."""
+    name, layer, x0, z0, x1, z1 = rect
+    hx0, hz0, hx1, hz1 = max(hole[2], x0), max(hole[3], z0), min(hole[4], x1), min(hole[5], z1)
+    if hx0 >= hx1 or hz0 >= hz1:
+        return [rect]
+    parts = [(x0, z0, hx0, z1), (hx1, z0, x1, z1), (hx0, z0, hx1, hz0), (hx0, hz1, hx1, z1)]
+    return [(name, layer) + p for p in parts if p[0] < p[2] and p[1] < p[3]]
+
+
+def biomes():
+    surfaces = list(WIDE_SURFACES)
+    for hole in PATCHES:
+        surfaces = [piece for rect in surfaces for piece in cut(rect, hole)]
+    named, seen = [], {}
+    for name, layer, x0, z0, x1, z1 in surfaces:
+        # The first piece keeps the surface's name: the creature sets refer to it.
+        seen[name] = seen.get(name, 0) + 1
+        named.append((name if seen[name] == 1 else f"{name} {seen[name]}", layer, x0, z0, x1, z1))
+    named += PATCHES
+    objs = []
+    for name, layer, x0, z0, x1, z1 in named:
+        objs.append({"name": name, "layer": layer,
+                     "transform": {"position": [r1((x0 + x1) / 2), BIOME_Y, r1((z0 + z1) / 2)]},
+                     "components": [{"type": "BoxCollider",
+                                     "size": [r1(x1 - x0), 1, r1(z1 - z0)]}]})
+    one = lambda o: json.dumps(o, separators=(", ", ": "))
+    return '{"name": "Biomes", "children": [\n' + ",\n".join("  " + one(o) for o in objs) + "]}"
+
+
 def dump(place):
     """One object a line, each group's objects listed under it, so a diff shows what moved."""
     one = lambda o: json.dumps(o, separators=(", ", ": "))
@@ -534,6 +588,10 @@ def main():
         with open(path, "w") as f:
             f.write(dump(place.to_json()) + "\n")
         print(os.path.relpath(path, ROOT))
+    path = os.path.join(PLACES, "Biomes.json")
+    with open(path, "w") as f:
+        f.write(biomes() + "\n")
+    print(os.path.relpath(path, ROOT))
 
 
 if __name__ == "__main__":

@@ -22,9 +22,9 @@ TEST_F(PopulationGameTest, TheGameSeaFillsAroundTheWhaleFromTheReefItStartsOver)
     ASSERT_NO_FATAL_FAILURE(LoadGameScene());
     BotController* bots = BotController::Instance.get();
     ASSERT_NE(bots, nullptr);
-    EXPECT_EQ(bots->botSetDictionary.size(), 7u) << "one set per kind of sea: reef, shallows, "
-                                                    "open sea, trench, eel beds, shark waters, "
-                                                    "squid flats";
+    EXPECT_EQ(bots->botSetDictionary.size(), 8u)
+        << "one set per kind of sea: reef, shallows, open sea, trench, eel beds, shark waters, "
+           "squid flats, storm waters";
 
     StepSeconds(14.0f, 0.02f);
     const engine::Vector3 whale = pelagic::PlayerController::Instance()->position();

@@ -190,6 +190,57 @@ TEST(CampaignCheck, ACampaignHoldsEveryMissionAndAQuestForEverySideItem) {
     EXPECT_TRUE(CampaignCheck::Check(objects, "game.json", items).ok());
 }
 
+TEST(CampaignCheck, TheThingsAZonedStepCountsLieWhereItsArrowLeads) {
+    // The marker at the origin; a log to knock and a kelp bulb 50 units east, a log under the
+    // marker 20 units down (depth does not matter: a player looks down from the zone).
+    auto placed = [](json object, json position) {
+        object["position"] = std::move(position);
+        return object;
+    };
+    struct Case {
+        const char* kind;
+        const char* key;
+        int value;
+        double radius;
+        const char* problem;  // nullptr: enough of them lie in the zone
+    };
+    const Case cases[] = {
+        {"Destroy", "driftwood", 1, 10.0, nullptr},
+        {"Destroy", "driftwood", 2, 10.0, "1 of the 2 things that count lie inside its zone"},
+        {"Destroy", "driftwood", 2, 60.0, nullptr},
+        {"Get", "Kelp Bulb", 1, 30.0, "0 of the 1 things that count lie inside its zone"},
+        {"Get", "Kelp Bulb", 1, 60.0, nullptr},
+        {"Eat", "urchin", 1, 30.0, nullptr},  // placed nowhere known: not looked at
+        {"Kill", "eel", 3, 5.0, nullptr},     // spawned, not placed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.key + " radius " + std::to_string(c.radius));
+        json step = Step(c.kind, c.key, c.value);
+        step["point"] = {{"ref", "/World/Marker"}};
+        step["radius"] = c.radius;
+        json objects = WithStep(step);
+        objects.push_back(placed(Object("World/Marker", json::array()), {0, -5, 0}));
+        for (const auto& [name, at] : {std::pair<const char*, json>{"World/Log 2", {50, 0, 0}},
+                                       {"World/Log 3", {0, -25, 0}}})
+            objects.push_back(
+                placed(Object(name, {Component("ItemBehavoiur", {{"task_keys", {"driftwood"}}}),
+                                     Component("QuestItem", json::object())}),
+                       at));
+        objects.push_back(
+            placed(Object("World/Far Kelp Bulb", {Component("Res", {{"resType", "TEST3"}})}),
+                   {50, -2, 0}));
+        // The sea's own log (World/Log) and kelp bulb carry no position and are not counted.
+        auto checked = CampaignCheck::Check(objects, "game.json");
+        if (c.problem == nullptr) {
+            EXPECT_TRUE(checked.ok()) << checked.error();
+            continue;
+        }
+        ASSERT_FALSE(checked.ok());
+        EXPECT_NE(checked.error().find("mission 0, step 0"), std::string::npos) << checked.error();
+        EXPECT_NE(checked.error().find(c.problem), std::string::npos) << checked.error();
+    }
+}
+
 TEST(CampaignCheck, EverySpeakerHasAPortrait) {
     const json own_line = json::array({{{"type", "Quest"},
                                         {"key", "hello"},

@@ -103,7 +103,7 @@ TEST_F(MainQuestGame, AZonedKillCountsOnlyInsideTheZone) {
     zoned.point = Find("World/Home Reef/Markers/Start");
     zoned.radius = 30;
     Begin({{zoned}});
-    Place({0, -5, 300});  // far out of the zone
+    Place({0, -5, 400});  // far out of the zone, over the shallows
     Step(5, kDt);
     ASSERT_FALSE(quest->correct_zone);
     ASSERT_NO_FATAL_FAILURE(Kill("turtle"));
@@ -116,7 +116,7 @@ TEST_F(MainQuestGame, AZonedKillCountsOnlyInsideTheZone) {
 
     // The same step without a zone counts anywhere.
     Begin({{MakeStep(TaskAction::Kill, {{"turtle", 2}})}});
-    Place({0, -5, 300});
+    Place({0, -5, 400});
     Step(5, kDt);
     ASSERT_NO_FATAL_FAILURE(Kill("turtle"));
     EXPECT_EQ(quest->Current_task()->TotalReq(), 1);

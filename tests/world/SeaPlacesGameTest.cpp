@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "creatures/BotController.h"
+#include "creatures/NPCBehaviour.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -97,6 +99,49 @@ TEST_F(SeaPlaces, TheCreaturesAMissionHuntsSpawnOverThePlaceItNames) {
         ASSERT_NE(set, bots->botSetDictionary.end()) << "a surface with a creature set";
         const auto& keys = set->second.keys;
         EXPECT_NE(std::find(keys.begin(), keys.end(), c.kind), keys.end());
+    }
+}
+
+TEST_F(SeaPlaces, WhereAMissionsKillsAreMadeItsCreaturesAreBorn) {
+    // The whale waits at the heart of a kill zone while the population fills the sea round it:
+    // creatures are born over the zone's own surface, the kind the mission asks for among them.
+    // (A surface lying over another one was never given a creature: the population's depth probe
+    // met the lower surface just under it.)
+    struct Case {
+        const char* marker;
+        const char* surface;  // under World/Biomes
+        const char* kind;     // a pool key
+    };
+    const Case cases[] = {
+        {"World/Kelp Forest/Markers/Forest Heart", "Kelp Beds", "Eel"},
+        {"World/The Wreck/Markers/Wreck", "Wreck Beds", "Eel"},
+        {"World/Blackwater Caves/Markers/Caves Mouth", "Cave Waters", "Shark"},
+        {"World/Sunlit Shallows/Markers/Squid Flats", "Squid Flats", "Squid"},
+        {"World/Sunlit Shallows/Markers/Storm Drop", "Storm Drop", "Shark"},
+    };
+    BotController* bots = BotController::Instance.get();
+    ASSERT_NE(bots, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.marker) + " " + c.kind);
+        const int surface_layer = Find(std::string("World/Biomes/") + c.surface)->layer;
+        const Vector3 at = Find(c.marker)->transform()->position();
+        Place({at.x, -2.0f, at.z});
+        // Far from the last place: what was born there is taken back at the next passes.
+        Step(static_cast<int>(20.0f / kDt), kDt);
+        int over_surface = 0, of_kind = 0;
+        for (pelagic::NPCBehaviour* npc : bots->GetSpawnedObjects()) {
+            const Vector3 p = npc->transform()->position();
+            engine::RaycastHit hit;
+            if (!engine::Physics::Raycast({p.x, 700.0f, p.z}, Vector3::down, 800.0f,
+                                          bots->layer_mask, hit) ||
+                hit.gameObject()->layer != surface_layer)
+                continue;
+            ++over_surface;
+            if (npc->transform()->parent()->gameObject()->name == c.kind)
+                ++of_kind;
+        }
+        EXPECT_GE(over_surface, 2) << "born over the zone's own surface";
+        EXPECT_GE(of_kind, 1) << "of " << over_surface;
     }
 }
 
