@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/MainMenuWindow.h"
 
 namespace pelagic {
 
@@ -165,8 +166,21 @@ void TutorialController::OnClick() {
     StaticData::Save();
     gameObject()->SetActive(false);
     if (engine::RectTransform* w = window.get())
-        w->gameObject()->SetActive(false);
+        CloseMenuWindow(w->gameObject());
     Sea::Play();
+}
+
+// A player may have opened the window from a lifted button, which hides the buttons it covers;
+// its own Close gives them back. A window with no menu component above it is simply switched off.
+void TutorialController::CloseMenuWindow(engine::GameObject* w) {
+    for (engine::Transform* t = w->transform(); t != nullptr; t = t->parent()) {
+        auto* menu = t->gameObject()->GetComponent<MainMenuWindow>();
+        if (menu != nullptr && menu->window.get() == w) {
+            menu->Close();
+            return;
+        }
+    }
+    w->SetActive(false);
 }
 
 void TutorialController::ClosePreviousStep() {

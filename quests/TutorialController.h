@@ -16,6 +16,7 @@
 
 namespace engine {
 class Button;
+class GameObject;
 class RectTransform;
 class Text;
 class Transform;
@@ -85,6 +86,9 @@ public:
 protected:
     void Start() override;
     void Update() override;
+
+private:
+    static void CloseMenuWindow(engine::GameObject* window);
 };
 
 }  // namespace pelagic

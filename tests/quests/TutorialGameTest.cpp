@@ -119,6 +119,23 @@ TEST_F(TutorialGameTest, SkippingWhileTheAvatarIsLiftedPutsItBackAndLeavesTheTut
     EXPECT_TRUE(Shown("MainMenu/Window"));
 }
 
+TEST_F(TutorialGameTest, APlayerWhoTapsTheLiftedAvatarGetsTheShopAndBagBackWhenItEnds) {
+    ASSERT_NO_FATAL_FAILURE(TapTo(12));
+    ASSERT_NE(Find("Tutorial/AvatarButton"), nullptr) << "the avatar is lifted above the overlay";
+    // The player taps the avatar itself, not the overlay: the main-menu window opens, covering
+    // the shop and bag buttons, and the tutorial moves on.
+    StepSeconds(0.35f);
+    ASSERT_TRUE(engine::testing::Tap("Tutorial/AvatarButton"));
+    ASSERT_EQ(CurrentStep(), 13);
+    EXPECT_FALSE(Shown("Items/ShopButton"));
+    ASSERT_NO_FATAL_FAILURE(TapTo(22));
+    TapAfter(0.35f);
+    ASSERT_FALSE(Shown("Tutorial"));
+    EXPECT_FALSE(Shown("MainMenu/Window"));
+    EXPECT_TRUE(Shown("Items/ShopButton")) << "closing the window gives back what it covered";
+    EXPECT_TRUE(Shown("Items/BagButton"));
+}
+
 TEST_F(TutorialGameTest, FinishingTheLastStepStoresTheFlagAndLetsTheGameRun) {
     ASSERT_NO_FATAL_FAILURE(TapTo(22));
     EXPECT_EQ(Message(), "Good luck.");
