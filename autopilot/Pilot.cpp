@@ -61,7 +61,16 @@ constexpr float kGiveUpFor = 90.0f;
 constexpr int kEatFailures = 3;
 constexpr float kInedibleFor = 300.0f;
 // Health under which the whale swims off from what bites it.
-constexpr float kFleeHealth = 0.35f;
+constexpr float kFleeHealth = 0.5f;
+constexpr float kLastFleeHealth = 0.15f;  // under this, fled whatever the fight
+// Game seconds at most a flight lasts once begun.
+constexpr float kFleeSeconds = 10.0f;
+// Units/s above which a creature chasing the whale is faster than it.
+constexpr float kOutswimsWhale = 9.5f;
+// Health under which the whale starts no fight of its own: it eats and rests first.
+constexpr float kFightHealth = 0.4f;
+// Units the whale swims at most to a remembered bed when hurt.
+constexpr float kBedTrip = 250.0f;
 // Real seconds between two taps on the HUD's buttons.
 constexpr float kButtonTapGap = 0.1f;
 
@@ -173,6 +182,7 @@ constexpr float kKnockedMove = 1.5f;
 // creature's middle.
 constexpr float kMouthAhead = 2.5f;
 constexpr float kBiteReach = 4.8f;
+constexpr float kBigBiteDistance = 9.0f;
 // The whale's cruising speed (units/s); a creature fleeing faster beyond this distance is let go
 // until it calms down.
 constexpr float kOutswumDistance = 10.0f;
@@ -440,7 +450,9 @@ void Pilot::Fight(const Sight& s, Hands& hands, const SeenThing& t, float real_t
     const float ahead = WrapDegrees(std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg - s.yaw);
     // Right at it: slow, so the mouth stays on it; else after it at full speed.
     Steer(s, hands, t.position, false, t.distance < 3.5f ? 0.4f : 1.0f);
-    if (InBiteReach(s, t)) {
+    // In front of the mouth; a big one is bitten from further off (its body keeps the whale's
+    // away from its middle).
+    if (InBiteReach(s, t) || (t.distance < kBigBiteDistance && std::abs(ahead) < 75.0f)) {
         PressIf(s.bite_ready, kBite, hands, real_time);
     } else if (t.distance > 6.0f && t.distance < 18.0f && std::abs(ahead) < 20.0f &&
                s.energy > 0.3f) {
@@ -631,10 +643,27 @@ bool Pilot::Survive(const Sight& s, Hands& hands, float game_time, float real_ti
     const SeenThing* creature = Nearest(s, ThingKind::Creature, false);
     const bool under_attack =
         game_time - hurt_at_ < 3.0f && creature != nullptr && creature->distance < 12.0f;
-    if (under_attack && s.health < kFleeHealth) {
-        doing_ = "fleeing " + creature->name;
-        SteerAway(s, hands, creature->position);
-        PressIf(s.dash_ready, kDash, hands, real_time);
+    // Badly bitten: off and up, for a while (dying costs a fifth of everything and the mission
+    // starts over), until nothing is close any more.
+    // One that outswims the whale is fought to the end instead: fleeing it only takes bites.
+    const Motion* attacker = under_attack ? MotionOf(*creature) : nullptr;
+    const bool outswims = attacker != nullptr && attacker->speed > kOutswimsWhale;
+    // One losing the fight (its bar shorter than the whale's) is finished off first.
+    const bool winning = under_attack && creature->bar < s.health - 0.05f;
+    if (under_attack &&
+        ((s.health < kFleeHealth && !outswims && !winning) || s.health < kLastFleeHealth)) {
+        flee_until_ = game_time + kFleeSeconds;
+        flee_from_ = creature->position;
+    }
+    if (game_time < flee_until_) {
+        if (creature != nullptr && creature->distance < 25.0f)
+            flee_from_ = creature->position;
+        else if (creature == nullptr || creature->distance > 40.0f)
+            flee_until_ = std::min(flee_until_, game_time + 1.0f);
+        doing_ = "fleeing" + (creature != nullptr ? " " + creature->name : std::string());
+        const engine::Vector3 away = s.position + (s.position - flee_from_).normalized() * 30.0f;
+        Steer(s, hands, {away.x, s.surface, away.z}, false);
+        PressIf(s.dash_ready && s.energy > 0.15f, kDash, hands, real_time);
         return true;
     }
     if (under_attack) {
@@ -656,6 +685,20 @@ bool Pilot::Survive(const Sight& s, Hands& hands, float game_time, float real_ti
             doing_ = "hurt: going to sleep at " + bed->name;
             if (!PressIf(s.sleep, kSleep, hands, real_time))
                 Approach(s, hands, *bed, s.sleep, game_time);
+            return true;
+        }
+        // Else the nearest bed remembered, when nothing is close.
+        const Memory* best = nullptr;
+        for (const auto& [key, m] : memory_) {
+            if (m.kind == ThingKind::Bed &&
+                (best == nullptr || engine::Vector3::Distance(m.position, s.position) <
+                                        engine::Vector3::Distance(best->position, s.position)))
+                best = &m;
+        }
+        if (best != nullptr && (creature == nullptr || creature->distance > 20.0f) &&
+            engine::Vector3::Distance(best->position, s.position) < kBedTrip) {
+            doing_ = "hurt: swimming to sleep at " + best->name;
+            Steer(s, hands, best->position, false);
             return true;
         }
         feeding_ = true;
@@ -682,7 +725,7 @@ bool Pilot::Survive(const Sight& s, Hands& hands, float game_time, float real_ti
             Approach(s, hands, *food, s.eat, game_time);
             return true;
         }
-        if (creature != nullptr && creature->distance < 40.0f) {
+        if (creature != nullptr && creature->distance < 40.0f && s.health > kFightHealth) {
             doing_ = "hungry: hunting " + creature->name;
             Fight(s, hands, *creature, real_time);
             return true;
@@ -1006,6 +1049,15 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
     if (target != nullptr) {
         if (UseButtonFor(s, *target, r.deed, hands, real_time))
             return true;
+        if (target->kind == ThingKind::Creature && s.health < kFightHealth &&
+            target->distance > 12.0f) {
+            // Too hurt to start a fight: food first, else a rest at the surface.
+            if (const SeenThing* food = NearestEdible(s, ThingKind::Food)) {
+                doing_ = "hurt: eating before the fight at " + food->name;
+                Approach(s, hands, *food, s.eat, game_time);
+                return true;
+            }
+        }
         if (target->kind == ThingKind::Creature) {
             // Fought; one to eat is fought until it floats up, then eaten.
             Pursue(*target);

@@ -137,8 +137,10 @@ private:
     // Pearl are two things).
     std::map<std::pair<std::string, ThingKind>, Memory> memory_;
     float last_health_ = 1.0f;
-    float hurt_at_ = -100.0f;   // game time health last fell
-    float last_tap_ = -100.0f;  // real time of the last tap (windows want a beat between taps)
+    float hurt_at_ = -100.0f;
+    float flee_until_ = -1.0f;
+    engine::Vector3 flee_from_;  // game time health last fell
+    float last_tap_ = -100.0f;   // real time of the last tap (windows want a beat between taps)
     bool drinking_ = false, feeding_ = false, resting_ = false;
     int resurrect_taps_ = 0;
     engine::Vector3 order_;

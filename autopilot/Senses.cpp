@@ -19,6 +19,7 @@
 #include "items/Food.h"
 #include "player/PlayerController.h"
 #include "quests/NPC.h"
+#include "ui/HealthIndicator.h"
 
 namespace pelagic {
 
@@ -289,6 +290,15 @@ void Senses::LookAround(Sight& s) {
         thing.position = at;
         thing.distance = distance;
         thing.object = engine::Handle<engine::GameObject>(go);
+        if (thing.kind == ThingKind::Creature) {
+            // The bar's length as drawn: its scale against the full one.
+            if (const engine::Transform* bar = go->transform()->Find("Bar")) {
+                if (const auto* hb = bar->gameObject()->GetComponent<HealthIndicator>()) {
+                    if (hb->base_x_scale > 0.0f)
+                        thing.bar = hb->x_scale / hb->base_x_scale;
+                }
+            }
+        }
         s.things.push_back(std::move(thing));
     }
     std::sort(s.things.begin(), s.things.end(),

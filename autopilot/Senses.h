@@ -37,6 +37,7 @@ struct SeenThing {
     engine::Vector3 position;
     float distance = 0.0f;  // from the whale
     bool hurts = false;     // food that looks bad (a glowing mushroom: the whale gets dizzy)
+    float bar = 1.0f;       // a creature's health bar over it, 0..1 (full when none shows)
     engine::Handle<engine::GameObject> object;  // to know it again at the next look
 };
 
