@@ -1,6 +1,7 @@
 #include "quests/DialogController.h"
 
-#include <chrono>
+#include <cstdint>
+#include <cstring>
 
 #include "core/Sea.h"
 #include "engine/math/Color.h"
@@ -65,8 +66,13 @@ void DialogController::Init() {
             avatar = child->gameObject()->GetComponent<engine::Image>();
         dialogText = window->GetComponentInChildren<engine::Text>(true);
     }
-    randomVal.seed(
-        static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    // Seeded from the game's own clock (its running time and frame count at start-up): each session
+    // picks differently, while a seeded headless run or a replayed session picks the same lines.
+    uint64_t clock = 0;
+    static_assert(sizeof clock == sizeof engine::Time::unscaledTimeAsDouble);
+    std::memcpy(&clock, &engine::Time::unscaledTimeAsDouble, sizeof clock);
+    clock ^= static_cast<uint64_t>(engine::Time::frameCount) * 0x9E3779B97F4A7C15ull;
+    randomVal.seed(static_cast<uint32_t>(clock ^ (clock >> 32)));
 }
 
 Dialog* DialogController::currentDialog() const {
