@@ -790,6 +790,8 @@ void Pilot::TrackZone(const Sight& s) {
         if (arrow_seen_ && !zone_known_) {
             zone_known_ = true;
             zone_point_ = s.position;
+            const float n = last_arrow_dir_.magnitude();
+            entry_dir_ = n > 0.05f ? last_arrow_dir_ / n : engine::Vector3{};
         }
         if (was_arrow_)
             inward_until_ = game_time_ + kInwardSeconds;
@@ -800,7 +802,8 @@ void Pilot::TrackZone(const Sight& s) {
 bool Pilot::ZoneCentre(engine::Vector3& centre, float& radius) const {
     if (!zone_known_)
         return false;
-    centre = zone_point_;
+    // Without crossing lines: some way in along the arrow's last heading at the way in.
+    centre = zone_point_ + entry_dir_ * kZoneReach;
     radius = kZoneReach;
     const double det = ray_xx_ * ray_zz_ - ray_xz_ * ray_xz_;
     // Lines from one direction only cross nowhere in particular.

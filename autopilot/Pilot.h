@@ -164,6 +164,7 @@ private:
     std::string zone_line_;
     bool arrow_seen_ = false, zone_known_ = false;
     engine::Vector3 zone_point_;  // where the whale went in
+    engine::Vector3 entry_dir_;   // the arrow's heading there
     engine::Vector3 line_began_at_;
     float line_began_time_ = 0.0f;
     // Sums of the arrow's lines across the sea's plane (least squares: where they cross).
