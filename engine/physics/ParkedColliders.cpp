@@ -78,9 +78,10 @@ bool ParkedColliders::Eligible(const ColliderSlot* s) {
 void ParkedColliders::Update(btCollisionWorld& world, const std::vector<ColliderSlot*>& standalone,
                              const std::vector<BodySlot*>& bodies, float dt, uint64_t steps_done) {
     watchers_.clear();
-    for (const ColliderSlot* s : standalone) {
-        if (!s->trigger || s->shape == nullptr || s->object->getBroadphaseHandle() == nullptr)
+    for (size_t i = 0; i < standalone.size(); ++i) {
+        if (!notes_[i].watcher)
             continue;
+        const ColliderSlot* s = standalone[i];
         Watcher w;
         s->shape->getAabb(s->object->getWorldTransform(), w.lo, w.hi);
         w.group = GroupOf(s->layer);
@@ -128,9 +129,11 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
     SortIntoBuckets(pairs, bucket_start_, cell_items_);
 
     parked_count_ = 0;
-    for (ColliderSlot* s : standalone) {
-        if (!Eligible(s)) {
-            if (s->parked) {  // no longer a movable sphere (its shape changed): back in Bullet
+    for (size_t i = 0; i < standalone.size(); ++i) {
+        const Noted& n = notes_[i];
+        if (!n.eligible) {
+            if (n.parked) {  // no longer a movable sphere (its shape changed): back in Bullet
+                ColliderSlot* s = standalone[i];
                 FlushPose(s);
                 s->parked = false;
                 world.addCollisionObject(s->object.get(), static_cast<int>(s->group),
@@ -138,14 +141,15 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
             }
             continue;
         }
-        btVector3 lo, hi;
-        SphereBounds(s, lo, hi);
-        const uint32_t group = s->group;
-        const uint32_t mask = s->mask;
+        const btVector3 centre = ToBt(n.pos);
+        const btVector3 extent(n.radius, n.radius, n.radius);
+        const btVector3 lo = centre - extent, hi = centre + extent;
+        const uint32_t group = n.group;
+        const uint32_t mask = n.mask;
         bool near = false, keep = false;
-        auto consider = [&](uint32_t i) {
-            const Watcher& w = watchers_[i];
-            if ((w.group & mask) == 0 || (group & w.mask) == 0 || w.owner == s->owner)
+        auto consider = [&](uint32_t k) {
+            const Watcher& w = watchers_[k];
+            if ((w.group & mask) == 0 || (group & w.mask) == 0 || w.owner == n.owner)
                 return;
             if (!Overlap(lo, hi, w.lo, w.hi, kKeep))
                 return;
@@ -153,14 +157,14 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
             if (Overlap(lo, hi, w.lo, w.hi, kNear))
                 near = true;
         };
-        const uint32_t bucket =
-            Bucket(CellOf(s->pushed_pos.x, kCell), CellOf(s->pushed_pos.z, kCell));
+        const uint32_t bucket = Bucket(CellOf(n.pos.x, kCell), CellOf(n.pos.z, kCell));
         for (uint32_t k = bucket_start_[bucket]; k < bucket_start_[bucket + 1] && !near; ++k)
             consider(cell_items_[k]);
         for (size_t k = 0; k < everywhere.size() && !near; ++k)
             consider(everywhere[k]);
 
-        if (s->parked && near) {
+        if (n.parked && near) {
+            ColliderSlot* s = standalone[i];
             FlushPose(s);
             s->parked = false;
             btCollisionObject* obj = s->object.get();
@@ -168,13 +172,17 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
             obj->forceActivationState(s->placed_for == steps_done ? ACTIVE_TAG : ISLAND_SLEEPING);
             world.addCollisionObject(obj, static_cast<int>(group), static_cast<int>(mask));
             query_grid_valid_ = false;
-        } else if (!s->parked && !keep) {
+            continue;
+        }
+        if (!n.parked && !keep) {
+            ColliderSlot* s = standalone[i];
             s->parked = true;
             world.removeCollisionObject(s->object.get());
             query_grid_valid_ = false;
-        }
-        if (s->parked)
             ++parked_count_;
+        } else if (n.parked) {
+            ++parked_count_;
+        }
     }
 }
 

@@ -29,8 +29,25 @@ public:
     // Larger spheres always stay in Bullet.
     static constexpr float kMaxRadius = 8.0f;
 
-    // Parks and unparks before a step of `dt` seconds. `steps_done` tells the colliders placed
-    // for this step (they wake what they touch, as in Bullet).
+    // Before a step the world pushes every standalone collider and notes each one here right
+    // after (while its slot is at hand), so that the parking pass reads one flat array.
+    void BeginNotes(size_t count) { notes_.resize(count); }
+    void Note(size_t index, const ColliderSlot* s) {
+        Noted& n = notes_[index];
+        n.pos = s->pushed_pos;
+        n.radius = s->radius;
+        n.group = s->group;
+        n.mask = s->mask;
+        n.owner = s->owner;
+        n.eligible = Eligible(s);
+        n.parked = s->parked;
+        n.watcher = s->trigger && s->shape != nullptr && s->object != nullptr &&
+                    s->object->getBroadphaseHandle() != nullptr;
+    }
+
+    // Parks and unparks before a step of `dt` seconds, from the notes of the colliders in
+    // `standalone` (same order). `steps_done` tells the colliders placed for this step (they
+    // wake what they touch, as in Bullet).
     void Update(btCollisionWorld& world, const std::vector<ColliderSlot*>& standalone,
                 const std::vector<BodySlot*>& bodies, float dt, uint64_t steps_done);
     // Something may have moved: the query grid is rebuilt before the next query.
@@ -53,6 +70,17 @@ private:
         uint32_t mask = 0;
         uint64_t owner = 0;
     };
+    // What the parking pass needs of a standalone collider.
+    struct Noted {
+        Vector3 pos;
+        float radius = 0.0f;
+        uint32_t group = 0;
+        uint32_t mask = 0;
+        uint64_t owner = 0;
+        bool eligible = false;
+        bool parked = false;
+        bool watcher = false;  // a trigger in Bullet
+    };
     struct Binned {
         uint32_t bucket;
         uint32_t item;
@@ -62,6 +90,7 @@ private:
     void BuildQueryGrid(const std::vector<ColliderSlot*>& standalone);
 
     // Scratch and grids, reused every step.
+    std::vector<Noted> notes_;
     std::vector<Watcher> watchers_;
     std::vector<Binned> binned_;
     std::vector<uint32_t> bucket_start_;  // kBuckets + 1 prefix sums into cell_items_

@@ -562,7 +562,9 @@ void PhysicsWorld::PushStandalone(ColliderSlot* s, std::vector<ColliderSlot*>& r
         return;
     }
     const ShapeDesc desc = ShapeBuilder::Describe(c);
-    const Vector3 scale = t->lossyScale();
+    Vector3 pos, scale;
+    Quaternion rot;
+    t->GetWorldPose(c->center, pos, rot, scale);
     if (go->layer != s->layer || !(desc == s->desc) || !Same(scale, s->scale)) {
         RemoveStandaloneFromWorld(s);
         s->layer = go->layer;
@@ -573,8 +575,6 @@ void PhysicsWorld::PushStandalone(ColliderSlot* s, std::vector<ColliderSlot*>& r
     }
     if (s->shape == nullptr)
         return;
-    const Vector3 pos = t->TransformPoint(c->center);
-    const Quaternion rot = t->rotation();
     btCollisionObject* obj = s->object.get();
     if (!Same(pos, s->pushed_pos) || !Same(rot, s->pushed_rot)) {
         PlaceStandalone(s, pos, rot);
@@ -707,16 +707,46 @@ void PhysicsWorld::SyncTransforms(bool stepping) {
     std::vector<ColliderSlot*> reattach;
     for (size_t i = 0; i < bodies_.size(); ++i)
         PushBody(bodies_[i], last_dt_, reattach);
-    for (size_t i = 0; i < standalone_.size(); ++i)
-        PushStandalone(standalone_[i], reattach, stepping);
+    // Thousands of creatures, each slot, collider, object and transform elsewhere on the heap:
+    // the loads of the next few are started while this one is pushed.
+    constexpr size_t kAhead = 8;
+    const size_t count = standalone_.size();
+    for (size_t i = 0; i < count && i < kAhead; ++i)
+        __builtin_prefetch(standalone_[i]);
+    if (stepping)
+        parked_.BeginNotes(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count)
+            __builtin_prefetch(standalone_[i + 2 * kAhead]);
+        if (i + kAhead < count) {
+            const Collider* ahead = standalone_[i + kAhead]->collider;
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->isTrigger);
+        }
+        if (i + kAhead / 2 < count) {
+            const Collider* ahead = standalone_[i + kAhead / 2]->collider;
+            __builtin_prefetch(&ahead->transform()->localPosition);
+            __builtin_prefetch(&ahead->gameObject()->layer);
+        }
+        ColliderSlot* s = standalone_[i];
+        PushStandalone(s, reattach, stepping);
+        if (stepping)
+            parked_.Note(i, s);
+    }
     // Colliders that became or stopped being triggers, or left their body, move house.
     for (ColliderSlot* s : reattach) {
         Detach(s);
         Attach(s);
     }
     parked_.PosesChanged();
-    if (stepping)
+    if (stepping) {
+        if (!reattach.empty()) {
+            parked_.BeginNotes(standalone_.size());
+            for (size_t i = 0; i < standalone_.size(); ++i)
+                parked_.Note(i, standalone_[i]);
+        }
         parked_.Update(*world_, standalone_, bodies_, last_dt_, steps_done_);
+    }
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -16,6 +16,9 @@ void Transform::Reflect(TypeBuilder<Transform>& r) {
 }
 
 namespace {
+// Deeper hierarchies than this fall back to walking once per quantity.
+constexpr int kMaxFlatDepth = 16;
+
 Vector3 Mul(const Vector3& a, const Vector3& b) {
     return {a.x * b.x, a.y * b.y, a.z * b.z};
 }
@@ -26,7 +29,10 @@ Vector3 Div(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 Vector3 Transform::position() const {
-    return parent_ != nullptr ? parent_->TransformPoint(localPosition) : localPosition;
+    Vector3 p = localPosition;
+    for (const Transform* t = parent_; t != nullptr; t = t->parent_)
+        p = t->localPosition + t->localRotation * Mul(t->localScale, p);
+    return p;
 }
 
 void Transform::SetPosition(const Vector3& world) {
@@ -34,7 +40,12 @@ void Transform::SetPosition(const Vector3& world) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ != nullptr ? parent_->rotation() * localRotation : localRotation;
+    if (parent_ == nullptr)
+        return localRotation;
+    if (parent_->parent_ == nullptr)
+        return parent_->localRotation * localRotation;
+    // Multiplied from the root down, as the product is defined.
+    return parent_->rotation() * localRotation;
 }
 
 void Transform::SetRotation(const Quaternion& world) {
@@ -64,8 +75,38 @@ void Transform::SetForward(const Vector3& direction) {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    Vector3 in_parent = localPosition + localRotation * Mul(localScale, local);
-    return parent_ != nullptr ? parent_->TransformPoint(in_parent) : in_parent;
+    Vector3 p = local;
+    for (const Transform* t = this; t != nullptr; t = t->parent_)
+        p = t->localPosition + t->localRotation * Mul(t->localScale, p);
+    return p;
+}
+
+void Transform::GetWorldPose(const Vector3& local, Vector3& point, Quaternion& world_rotation,
+                             Vector3& world_scale) const {
+    const Transform* chain[kMaxFlatDepth];
+    int depth = 0;
+    Vector3 p = local;
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        if (depth == kMaxFlatDepth) {
+            point = TransformPoint(local);
+            world_rotation = rotation();
+            world_scale = lossyScale();
+            return;
+        }
+        chain[depth++] = t;
+        p = t->localPosition + t->localRotation * Mul(t->localScale, p);
+    }
+    point = p;
+    // Rotation and scale are products from the root down, in the order rotation() and
+    // lossyScale() take them.
+    Quaternion q = chain[depth - 1]->localRotation;
+    Vector3 s = chain[depth - 1]->localScale;
+    for (int i = depth - 2; i >= 0; --i) {
+        q = q * chain[i]->localRotation;
+        s = Mul(s, chain[i]->localScale);
+    }
+    world_rotation = q;
+    world_scale = s;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {

@@ -38,6 +38,10 @@ public:
     void SetForward(const Vector3& direction);
 
     Vector3 TransformPoint(const Vector3& local) const;
+    // TransformPoint(local), rotation() and lossyScale() in one walk up the hierarchy, with the
+    // same values bit for bit (the physics step reads all three for every moved collider).
+    void GetWorldPose(const Vector3& local, Vector3& point, Quaternion& world_rotation,
+                      Vector3& world_scale) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const;  // rotation only
     Vector3 InverseTransformDirection(const Vector3& world) const;
