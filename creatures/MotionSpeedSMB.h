@@ -11,6 +11,8 @@ class MotionSpeedSMB final : public engine::StateMachineBehaviour {
 public:
     void OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo& info,
                        int layer) override;
+    // It only copies the "Speed" parameter into the animator's speed.
+    bool UpdateIsSteady() const override { return true; }
     void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& info,
                      int layer) override;
 };

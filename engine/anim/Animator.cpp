@@ -11,29 +11,51 @@ namespace engine {
 // Advances every live animator once a frame, after LateUpdate, in the order they were switched on.
 class AnimatorSystem final : public EngineSystem {
 public:
-    static std::vector<Handle<Animator>>& Live() {
-        static std::vector<Handle<Animator>> live;
+    struct Entry {
+        Animator* animator;
+        ObjectId id;
+    };
+    // Switched-on animators, in the order they were switched on. An animator leaves the list
+    // when it is switched off (also on its way to being destroyed); a scene unload frees them
+    // without that, and the list is cleaned then.
+    static std::vector<Entry>& Live() {
+        static std::vector<Entry> live;
         return live;
+    }
+    // Moves on whenever the list changes.
+    static uint64_t& Changes() {
+        static uint64_t changes = 0;
+        return changes;
     }
 
     void OnAnimate(float dt, float unscaled_dt) override {
         // A copy: callbacks switch animators on and off. Ones switched on now start next frame.
+        // While no animator was switched on or off since the copy, every one in it is alive,
+        // switched on and not being destroyed, so the checks are only made after a change.
         snapshot_ = Live();
-        for (const Handle<Animator>& h : snapshot_) {
-            Animator* a = h.get();
-            if (a == nullptr || a->isDestroying() || !a->isActiveAndEnabled())
+        const uint64_t changes = Changes();
+        const size_t count = snapshot_.size();
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count)
+                __builtin_prefetch(&snapshot_[i + kAhead].animator->speed);
+            const Entry& e = snapshot_[i];
+            Animator* a = e.animator;
+            if (Changes() != changes &&
+                (Object::Resolve(e.id) != a || a->isDestroying() || !a->isActiveAndEnabled()))
                 continue;
-            a->Advance(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled_dt : dt);
+            a->Tick(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled_dt : dt);
         }
         snapshot_.clear();
     }
 
     void OnSceneUnloaded() override {
-        std::erase_if(Live(), [](const Handle<Animator>& h) { return !h; });
+        ++Changes();
+        std::erase_if(Live(), [](const Entry& e) { return Object::Resolve(e.id) != e.animator; });
     }
 
 private:
-    std::vector<Handle<Animator>> snapshot_;
+    std::vector<Entry> snapshot_;
 };
 PEL_REGISTER_SYSTEM(AnimatorSystem);
 
@@ -80,14 +102,30 @@ bool ArgumentFits(const std::string& method_argument, const Json& argument) {
 void Animator::OnEnable() {
     if (!Bound())
         Bind();
-    AnimatorSystem::Live().emplace_back(this);
+    ++AnimatorSystem::Changes();
+    AnimatorSystem::Live().push_back({this, id()});
 }
 
 void Animator::OnDisable() {
+    ++AnimatorSystem::Changes();
     auto& live = AnimatorSystem::Live();
-    std::erase_if(live, [this](const Handle<Animator>& h) { return !h || h.get() == this; });
+    auto it = std::find_if(live.begin(), live.end(),
+                           [this](const AnimatorSystem::Entry& e) { return e.animator == this; });
+    if (it != live.end())
+        live.erase(it);
     if (Bound() && !keepAnimatorStateOnDisable)
         ResetToDefaults();
+}
+
+void Animator::SetUpdateInterval(int frames) {
+    frames = std::max(frames, 1);
+    if (frames == update_interval_)
+        return;
+    update_interval_ = frames;
+    // Animators slowed down together take turns rather than all updating on the same frame; the
+    // time they wait is summed either way.
+    if (frames > 1)
+        frames_waited_ = static_cast<int>(id().index % static_cast<uint32_t>(frames));
 }
 
 void Animator::Bind() {
@@ -332,7 +370,42 @@ bool Animator::Alive(const Guard& guard) const {
            isActiveAndEnabled();
 }
 
+void Animator::Tick(float dt) {
+    if (update_interval_ > 1 || waited_dt_ != 0.0f || frames_waited_ != 0) {
+        waited_dt_ += dt;
+        if (update_interval_ > 1 && ++frames_waited_ < update_interval_)
+            return;
+        dt = waited_dt_;
+        waited_dt_ = 0.0f;
+        frames_waited_ = 0;
+    }
+    if (quiet_ && !changed_ && !play_pending_ && speed == quiet_speed_ && Bound()) {
+        // What a full update would do here: no switch can be due, no event or behaviour runs.
+        const double from = normalized_time_;
+        last_from_ = from;
+        normalized_time_ =
+            from + StepOf(dt, speed, controller->states()[state_], quiet_multiplier_);
+        return;
+    }
+    Advance(dt);
+}
+
+void Animator::NoteQuiet(const AnimatorState& state, double multiplier) {
+    quiet_ = false;
+    if (!entered_ || changed_ || play_pending_ || entering_ || !state.events.empty() ||
+        state.waitsOnTime)
+        return;
+    for (const auto& behaviour : behaviours_[state_]) {
+        if (!behaviour->UpdateIsSteady())
+            return;
+    }
+    quiet_ = true;
+    quiet_speed_ = speed;
+    quiet_multiplier_ = multiplier;
+}
+
 void Animator::Advance(float dt) {
+    quiet_ = false;
     const AnimatorController* c = controller.get();
     if (c == nullptr)
         return;
@@ -363,7 +436,7 @@ void Animator::Advance(float dt) {
 
     const AnimatorState& state = c->states()[state_];
     const double multiplier = state.speedParameter >= 0 ? values_[state.speedParameter].f : 1.0;
-    const double step = static_cast<double>(dt) * speed * state.speed * multiplier / state.length;
+    const double step = StepOf(dt, speed, state, multiplier);
     const double from = normalized_time_;
     const double to = from + step;
     const bool include_from = entering_;
@@ -379,6 +452,9 @@ void Animator::Advance(float dt) {
         if (!Alive(guard))
             return;
     }
+    const double next_multiplier =
+        state.speedParameter >= 0 ? values_[state.speedParameter].f : 1.0;
+    NoteQuiet(state, next_multiplier);
 }
 
 bool Animator::SwitchTo(int target, double normalized_time, const Guard& guard) {

@@ -19,6 +19,14 @@
 // a new value, after a state switch, or in a state with an exit-time transition; otherwise step 1
 // is skipped (time, events and behaviours still run).
 //
+// Quiet animators: an animator in a looping or held state without events, exit-time transitions
+// or behaviours (other than steady ones) whose parameters, speed and state did not change since
+// its last update only moves its time on; it does just that, with the same arithmetic, so every
+// later frame reads the same values as if it had been updated in full.
+//
+// SetUpdateInterval(n) advances the animator every nth frame by the summed time of the frames
+// between (creatures far from the whale); an update then does everything above at once.
+//
 // Switching the animator off (or its object) resets it, as engines do by default: parameters back
 // to their defaults and the default state entered again on the next update, without exit
 // callbacks. `keepAnimatorStateOnDisable` keeps state, time and parameters instead.
@@ -77,6 +85,11 @@ public:
     std::string_view currentStateName() const;
     bool hasController() const { return controller.get() != nullptr; }
 
+    // Advance every `frames`th frame (1, the default, is every frame) by the time summed since
+    // the last update. Going back to 1 catches up at the next frame. Below 1 reads as 1.
+    void SetUpdateInterval(int frames);
+    int updateInterval() const { return update_interval_; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -97,6 +110,14 @@ private:
 
     // One update of `dt` seconds (already chosen by update mode).
     void Advance(float dt);
+    // A frame of `dt` seconds as the system hands it over: waits out the update interval, then
+    // moves time on alone while quiet, else updates in full.
+    void Tick(float dt);
+    // Whether the next update can only move time on; noted at the end of a full update.
+    void NoteQuiet(const AnimatorState& state, double multiplier);
+    static double StepOf(float dt, float speed, const AnimatorState& state, double multiplier) {
+        return static_cast<double>(dt) * speed * state.speed * multiplier / state.length;
+    }
     bool Bound() const { return bound_to_ != nullptr && bound_to_ == controller.get(); }
     void Bind();
     void ResetToDefaults();
@@ -131,6 +152,14 @@ private:
     double normalized_time_ = 0.0;
     double last_from_ = 0.0;  // normalised time before the last step, for exit-time checks
     uint64_t epoch_ = 0;      // moves on every reset, so an update interrupted by one stops
+    // Quiet (see above): the state, speed and speed multiplier the next time step uses. Any
+    // parameter change, Play, reset or switch clears it.
+    bool quiet_ = false;
+    float quiet_speed_ = 0.0f;
+    double quiet_multiplier_ = 1.0;
+    int update_interval_ = 1;
+    int frames_waited_ = 0;
+    float waited_dt_ = 0.0f;
     std::vector<Value> values_;
     // One instance per behaviour entry of each state, made once at binding.
     std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;

@@ -46,6 +46,10 @@ public:
     // Every animator update spent in the state, after its time moved and its events fired.
     virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/,
                                int /*layerIndex*/) {}
+    // True when OnStateUpdate, run again with the same parameters, fields and animator speed,
+    // changes nothing (it only mirrors parameters into the animator, say). While none of those
+    // changed since the last update, the animator then skips the call.
+    virtual bool UpdateIsSteady() const { return false; }
     // The state is being left, before the next one is entered.
     virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/,
                              int /*layerIndex*/) {}

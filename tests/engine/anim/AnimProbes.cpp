@@ -55,4 +55,14 @@ void RecordSMB::OnStateExit(engine::Animator&, const engine::AnimatorStateInfo&,
     Calls().push_back("exit:" + label);
 }
 
+void TempoSMB::OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
+    ++(UpdateIsSteady() ? steady_updates : eager_updates);
+    animator.speed = animator.GetFloat("Tempo");
+}
+
+PEL_REGISTER_STATE_BEHAVIOUR(SteadyTempoSMB)
+void SteadyTempoSMB::Reflect(engine::TypeBuilder<SteadyTempoSMB>&) {}
+PEL_REGISTER_STATE_BEHAVIOUR(EagerTempoSMB)
+void EagerTempoSMB::Reflect(engine::TypeBuilder<EagerTempoSMB>&) {}
+
 }  // namespace animprobes

@@ -43,4 +43,24 @@ private:
     int enters_ = 0;  // this instance's own count, to tell shared instances apart
 };
 
+// Copies the "Tempo" parameter into the animator's speed every update, as a creature's swim
+// state does. `steady` says so to the animator, which may then skip the call while nothing
+// changed; a twin without it is updated in full every frame.
+class TempoSMB : public engine::StateMachineBehaviour {
+public:
+    // OnStateUpdate calls made on steady and on eager behaviours.
+    static inline int steady_updates = 0;
+    static inline int eager_updates = 0;
+    void OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo& info,
+                       int layer) override;
+};
+class SteadyTempoSMB final : public TempoSMB {
+    PEL_STATE_BEHAVIOUR(SteadyTempoSMB)
+public:
+    bool UpdateIsSteady() const override { return true; }
+};
+class EagerTempoSMB final : public TempoSMB {
+    PEL_STATE_BEHAVIOUR(EagerTempoSMB)
+};
+
 }  // namespace animprobes

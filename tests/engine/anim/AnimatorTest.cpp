@@ -426,4 +426,130 @@ TEST_F(AnimatorTest, EventsThatReachNoMethodWarnOnce) {
               1);
 }
 
+// Two animators on one controller: "Quiet" swims in Drift, whose behaviour says it is steady, and
+// "Twin" in Glide, the same clip with an eager behaviour, so the twin is updated in full every
+// frame. Whatever game code does to both, their times must agree to the last bit.
+class QuietAnimatorTest : public AnimatorTest {
+protected:
+    void SetUp() override {
+        AnimatorTest::SetUp();
+        animprobes::TempoSMB::steady_updates = 0;
+        animprobes::TempoSMB::eager_updates = 0;
+        LoadScene(R"({"objects": [
+            {"name": "Quiet", "components": [{"type": "Animator", "controller": "anim/quiet.json"},
+                                             {"type": "AnimProbe"}]},
+            {"name": "Twin", "components": [{"type": "Animator", "controller": "anim/quiet.json"},
+                                            {"type": "AnimProbe"}]}]})");
+        quiet_ = Get<engine::Animator>("Quiet");
+        twin_ = Get<engine::Animator>("Twin");
+        twin_->Play("Glide");
+    }
+    static float TimeOf(const engine::Animator* a) {
+        return a->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    }
+    engine::Animator* quiet_ = nullptr;
+    engine::Animator* twin_ = nullptr;
+};
+
+TEST_F(QuietAnimatorTest, AQuietAnimatorKeepsTheTimeOfOneUpdatedInFull) {
+    struct Disturbance {
+        int frame;
+        const char* what;
+        std::function<void(engine::Animator*)> apply;
+    };
+    const Disturbance disturbances[] = {
+        {40, "game code writes speed", [](engine::Animator* a) { a->speed = 0.6f; }},
+        {90, "the speed parameter changes",
+         [](engine::Animator* a) { a->SetFloat("Tempo", 0.8f); }},
+        {140, "the same value is written again",
+         [](engine::Animator* a) { a->SetFloat("Tempo", 0.8f); }},
+        {190, "time is unscaled",
+         [](engine::Animator* a) { a->updateMode = engine::AnimatorUpdateMode::UnscaledTime; }},
+    };
+    const float dts[] = {0.013f, 0.021f, 0.0166667f, 0.031f, 0.0072f};
+    for (int frame = 0; frame < 240; ++frame) {
+        for (const Disturbance& d : disturbances) {
+            if (d.frame == frame) {
+                SCOPED_TRACE(d.what);
+                d.apply(quiet_);
+                d.apply(twin_);
+            }
+        }
+        engine::Time::timeScale = frame >= 200 ? 0.5f : 1.0f;
+        Step(1, dts[frame % 5]);
+        ASSERT_EQ(TimeOf(quiet_), TimeOf(twin_)) << "frame " << frame;
+        ASSERT_EQ(quiet_->speed, twin_->speed) << "frame " << frame;
+    }
+    engine::Time::timeScale = 1.0f;
+    EXPECT_GT(TimeOf(quiet_), 5.0f);
+    EXPECT_EQ(quiet_->currentStateName(), "Drift");
+    EXPECT_EQ(animprobes::TempoSMB::eager_updates, 240);
+    // The steady behaviour ran only on updates that followed a change: the first, the ones after
+    // a write of speed or of the parameter.
+    EXPECT_LT(animprobes::TempoSMB::steady_updates, 10);
+}
+
+TEST_F(QuietAnimatorTest, AQuietAnimatorStillHearsEveryWriteAndPlay) {
+    Step(5, kDt);
+    quiet_->SetBool("Go", true);
+    Step(1, kDt);
+    EXPECT_EQ(quiet_->currentStateName(), "Dash") << "a write wakes it";
+    quiet_->SetBool("Go", false);
+    Step(1, kDt);
+    EXPECT_EQ(quiet_->currentStateName(), "Drift");
+    Step(5, kDt);
+    quiet_->Play("Dash", 0, 0.0f);
+    Step(1, kDt);
+    EXPECT_EQ(quiet_->currentStateName(), "Dash") << "so does a Play";
+    Step(10, kDt);
+    EXPECT_EQ(quiet_->currentStateName(), "Drift");
+    quiet_->SetEnabled(false);
+    quiet_->SetEnabled(true);
+    Step(1, kDt);
+    EXPECT_FLOAT_EQ(TimeOf(quiet_), static_cast<float>(0.1 * 1.25 * 1.3 * 1.25 / 0.7))
+        << "a reset starts the default state over (speed keeps what the behaviour wrote)";
+}
+
+TEST_F(AnimatorTest, AnUpdateIntervalAdvancesByTheSummedTimeFiringEveryEvent) {
+    LoadScene(R"({"objects": [
+        {"name": "Far", "components": [{"type": "Animator", "controller": "anim/quiet.json"},
+                                       {"type": "AnimProbe"}]},
+        {"name": "Near", "components": [{"type": "Animator", "controller": "anim/quiet.json"},
+                                        {"type": "AnimProbe"}]}]})");
+    auto* far = Get<engine::Animator>("Far");
+    auto* near = Get<engine::Animator>("Near");
+    far->SetBool("Go", true);
+    Step(1, kDt);  // both enter Drift; the write takes them into Dash at the next update
+    near->SetBool("Go", true);
+    ASSERT_EQ(far->updateInterval(), 1);
+    far->SetUpdateInterval(4);
+    EXPECT_EQ(far->updateInterval(), 4);
+
+    auto time_of = [](const engine::Animator* a) {
+        return a->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    };
+    // Within one interval the far animator stands still at least once, and moves by the time of
+    // all the frames it waited when it does.
+    float last = time_of(far);
+    int still = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        Step(1, kDt);
+        if (time_of(far) == last)
+            ++still;
+        last = time_of(far);
+    }
+    EXPECT_EQ(still, 6) << "two updates in eight frames";
+    EXPECT_EQ(far->currentStateName(), "Dash");
+    far->SetUpdateInterval(1);
+    Step(1, kDt);
+    EXPECT_NEAR(time_of(far), time_of(near), 1e-5f) << "back to every frame, it caught up";
+    // Both passed the same event points, each once.
+    const auto calls = Take();
+    for (const char* kick :
+         {"Note(kick)@0.33", "Note(kick)@1.33", "Note(kick)@2.33", "Note(kick)@3.33"})
+        EXPECT_EQ(Count(calls, kick), 2) << kick;
+    far->SetUpdateInterval(0);
+    EXPECT_EQ(far->updateInterval(), 1);
+}
+
 }  // namespace
