@@ -136,6 +136,8 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
                 ColliderSlot* s = standalone[i];
                 FlushPose(s);
                 s->parked = false;
+                s->object->forceActivationState(s->placed_for == steps_done ? ACTIVE_TAG
+                                                                            : ISLAND_SLEEPING);
                 world.addCollisionObject(s->object.get(), static_cast<int>(s->group),
                                          static_cast<int>(s->mask));
             }

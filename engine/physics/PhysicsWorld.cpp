@@ -576,9 +576,11 @@ void PhysicsWorld::PushStandalone(ColliderSlot* s, std::vector<ColliderSlot*>& r
     if (s->shape == nullptr)
         return;
     btCollisionObject* obj = s->object.get();
+    // A parked collider's Bullet object is not read until it goes back into Bullet, which
+    // gives it its pose and activation then: it is left alone here.
     if (!Same(pos, s->pushed_pos) || !Same(rot, s->pushed_rot)) {
         PlaceStandalone(s, pos, rot);
-        if (obj->getBroadphaseHandle() != nullptr && (s->trigger || !stepping))
+        if (!s->parked && obj->getBroadphaseHandle() != nullptr && (s->trigger || !stepping))
             world_->updateSingleAabb(obj);
         if (!s->trigger) {
             // A solid collider that game code moves acts as a kinematic one: it wakes the
@@ -589,9 +591,10 @@ void PhysicsWorld::PushStandalone(ColliderSlot* s, std::vector<ColliderSlot*>& r
                     (obj->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                     btCollisionObject::CF_KINEMATIC_OBJECT);
             }
-            obj->forceActivationState(ACTIVE_TAG);
+            if (!s->parked)
+                obj->forceActivationState(ACTIVE_TAG);
         }
-    } else if (s->moving && obj->getActivationState() == ACTIVE_TAG) {
+    } else if (s->moving && !s->parked && obj->getActivationState() == ACTIVE_TAG) {
         obj->forceActivationState(ISLAND_SLEEPING);
     }
 }
