@@ -23,9 +23,12 @@ class ParkedColliders {
 public:
     // A watcher this close (bounds to bounds, units) brings a parked collider back into Bullet;
     // one that stayed in Bullet leaves it again only when every watcher is farther than kKeep.
-    // kNear is several steps of the fastest swimmer or body.
-    static constexpr float kNear = 4.0f;
-    static constexpr float kKeep = 8.0f;
+    // Every step looks again at the poses that step will see, so kNear only has to cover
+    // Bullet's own widened bounds (a few hundredths) and a step of the fastest swimmer (a few
+    // tenths); a body's bounds are widened by its travel during the step. The smaller the two
+    // are, the fewer creatures sit in Bullet beside a trigger.
+    static constexpr float kNear = 1.0f;
+    static constexpr float kKeep = 2.0f;
     // Larger spheres always stay in Bullet.
     static constexpr float kMaxRadius = 8.0f;
 

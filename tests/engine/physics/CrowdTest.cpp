@@ -90,6 +90,27 @@ TEST_F(Crowd, ABodyThrownAtASwimmerBumpsIt) {
     EXPECT_GT(ball->velocity.x, 0.0f) << "the swimmer is solid: the ball bounced back";
 }
 
+TEST_F(Crowd, ASwimmerThatSwimsIntoASleepingBodyWakesAndPushesIt) {
+    LoadScene(kCrowd);
+    Swim(5);
+    TakeLog();
+    // The ball lies asleep just ahead of the swimmer, out of its way until it swims on.
+    auto* ball = Find("Ball")->GetComponent<Rigidbody>();
+    Find("Ball")->transform()->localPosition = SwimmerAt() + Vector3(0, 0, 3.0f);
+    Steps(1);
+    ball->Sleep();
+    Steps(5);
+    ASSERT_TRUE(ball->IsSleeping());
+    const Vector3 ball_at = Find("Ball")->transform()->localPosition;
+    for (int i = 0; i < 40; ++i) {
+        Find("Swimmer")->transform()->localPosition += Vector3(0, 0, 0.1f);
+        Steps(1);
+    }
+    EXPECT_FALSE(ball->IsSleeping());
+    EXPECT_GT(Find("Ball")->transform()->localPosition.z, ball_at.z + 0.5f)
+        << "the swimmer moves as a kinematic collider: it shoves the ball ahead of it";
+}
+
 TEST_F(Crowd, QueriesFindASwimmerNothingIsNear) {
     LoadScene(kCrowd);
     Swim(5);
