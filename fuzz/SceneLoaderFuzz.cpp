@@ -1,25 +1,43 @@
-// Feeds arbitrary text to the scene loader, with every engine component registered and the
-// game's own prefabs placeable: whatever the text, the load succeeds or fails with a message,
-// and the scene can be cleared after it.
+// Feeds arbitrary text to the scene loader, with every engine and game component registered and
+// the game's own prefabs placeable: whatever the text, the build succeeds or fails with a
+// message, and the scene can be cleared after it. Objects are built asleep, as the content check
+// builds them, so no game logic runs (nothing saves, no scene is loaded from inside a load).
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetPrintLevel(engine::LogLevel::Error);
+    // Nothing may reach the player's own data folder.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pelagic-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    engine::DataFolder::Override(folder);
     (void)engine::Layers::Reload();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    auto loaded = engine::Scene::Get().LoadSceneFromText(text, "fuzz.json", "fuzz");
-    if (!loaded && loaded.error().empty())
-        __builtin_trap();  // a failure must say what is wrong
+    auto parsed = engine::SceneLoader::Parse(text, "fuzz.json");
+    if (!parsed) {
+        if (parsed.error().empty())
+            __builtin_trap();  // a failure must say what is wrong
+        engine::Log::ClearLines();
+        return 0;
+    }
+    auto built = engine::SceneLoader::Build(parsed.value(), "fuzz.json", engine::Scene::Get());
+    if (!built && built.error().empty())
+        __builtin_trap();
     engine::Scene::Get().Clear();
     engine::Log::ClearLines();
     return 0;
