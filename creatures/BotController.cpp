@@ -76,7 +76,9 @@ void BotController::Init() {
 
     PEL_START_ROUTINE(cr_SpawnCD);
     clock_.Clear();
+    PEL_STOP_ROUTINE(cr_CreatureClock);
     PEL_START_ROUTINE(cr_CreatureClock);
+    inited_ = true;
 
     botSetDictionary.clear();
     for (const BotSet& set : setOfBot) {
@@ -133,8 +135,18 @@ void BotController::Start() {
 }
 
 void BotController::OnDisable() {
-    // Its routines stop with it: the creatures fall back on their own until it runs again.
+    // Switched off with its object, its routines stop: each waiting timer goes back to its
+    // creature as the creature's own routine, due when it was, and new ones stay there too.
+    if (gameObject()->activeInHierarchy() || !clock_running_)
+        return;
     clock_running_ = false;
+    clock_.HandBack();
+}
+
+void BotController::OnEnable() {
+    // Switched on again: timers set from now on run on the clock again.
+    if (inited_ && !clock_running_ && Instance.get() == this)
+        PEL_START_ROUTINE(cr_CreatureClock);
 }
 
 engine::Routine BotController::cr_CreatureClock() {

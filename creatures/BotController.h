@@ -100,6 +100,7 @@ private:
     // A period set between Init and the first frame (a test or a bench tuning the scene's
     // population) still applies: the population routine starts again with it.
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
     engine::Routine cr_SpawnCD();
     // Runs right after the population routine, every frame: the creatures' timers.
@@ -117,6 +118,7 @@ private:
     float period_ = -1.0f;  // s, the respawn_cd the running population routine read
     CreatureClock clock_;
     bool clock_running_ = false;
+    bool inited_ = false;
 };
 
 }  // namespace pelagic

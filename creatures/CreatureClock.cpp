@@ -59,6 +59,19 @@ void CreatureClock::ResumeDue() {
     due_.clear();
 }
 
+void CreatureClock::HandBack() {
+    std::vector<Timer> waiting;
+    waiting.swap(queue_);
+    std::sort(waiting.begin(), waiting.end(),
+              [](const Timer& a, const Timer& b) { return a.seq < b.seq; });
+    const double now = engine::Time::timeAsDouble;
+    for (const Timer& t : waiting) {
+        NPCBehaviour* npc = t.npc.get();
+        if (npc != nullptr && npc->ClockGeneration(t.kind) == t.gen)
+            npc->TakeBackTimer(t.kind, static_cast<float>(t.wake_at - now));
+    }
+}
+
 void CreatureClock::Clear() {
     queue_.clear();
     due_.clear();

@@ -27,6 +27,9 @@ public:
     void Start(NPCBehaviour* npc, Kind kind, float seconds, uint32_t gen, uint64_t seq);
     // Fires every due timer, in the order they were set.
     void ResumeDue();
+    // Empties the clock, giving each timer still waiting back to its creature, in the order they
+    // were set (the clock stops running).
+    void HandBack();
     void Clear();
     size_t pending() const { return queue_.size(); }
 

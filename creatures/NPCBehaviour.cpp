@@ -262,7 +262,7 @@ void NPCBehaviour::StartRangeCheck() {
     CreatureClock* clock = Clock();
     if (clock == nullptr) {
         own_routines_ = true;
-        PEL_START_ROUTINE(cr_CheckRange);
+        PEL_START_ROUTINE(cr_CheckRange, -1.0f);
         return;
     }
     // Its place in the order is taken before the first look, which may set a state timer.
@@ -309,7 +309,19 @@ engine::Routine NPCBehaviour::cr_StateTimer(float seconds) {
     StateTimerDone();
 }
 
-engine::Routine NPCBehaviour::cr_CheckRange() {
+void NPCBehaviour::TakeBackTimer(CreatureClock::Kind kind, float seconds) {
+    if (!gameObject()->activeInHierarchy() || isDestroying())
+        return;
+    own_routines_ = true;
+    if (kind == CreatureClock::Kind::StateTimer)
+        PEL_START_ROUTINE(cr_StateTimer, seconds);
+    else
+        PEL_START_ROUTINE(cr_CheckRange, std::max(seconds, 0.0f));
+}
+
+engine::Routine NPCBehaviour::cr_CheckRange(float first_wait) {
+    if (first_wait >= 0.0f)
+        co_await engine::WaitForSeconds{first_wait};
     while (true) {
         CheckRange();
         co_await engine::WaitForSeconds{kRangeCheckPeriod};

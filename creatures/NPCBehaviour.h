@@ -126,6 +126,8 @@ public:
     // A timer of the population's clock came due; its generation says whether it was stopped
     // since. Returns the seconds until it is due again, or a negative number for never.
     float OnClock(CreatureClock::Kind kind, uint32_t gen);
+    // The clock stopped: the timer goes on as this creature's own routine, `seconds` from now.
+    void TakeBackTimer(CreatureClock::Kind kind, float seconds);
     uint32_t ClockGeneration(CreatureClock::Kind kind) const {
         return kind == CreatureClock::Kind::StateTimer ? state_gen_ : range_gen_;
     }
@@ -158,7 +160,8 @@ private:
     // The idle/walk period and the range check run on the population's clock; a creature with no
     // population in the scene runs them as its own routines.
     engine::Routine cr_StateTimer(float seconds);
-    engine::Routine cr_CheckRange();
+    // Looks at once, or first waits `first_wait` seconds when that is not negative.
+    engine::Routine cr_CheckRange(float first_wait);
     engine::Routine cr_AttackCD();
     engine::Routine cr_Die();
     CreatureClock* Clock() const;

@@ -349,13 +349,19 @@ TEST_F(NPCBehaviourTest, ThePopulationsClockKeepsTheTimingOfTheCreaturesOwnRouti
         std::string trace;
         int changes = 0;
         std::vector<States> last(sea.size(), States::Idle);
-        for (int frame = 0; frame < 300; ++frame) {
+        for (int frame = 0; frame < 400; ++frame) {
             if (frame == 100)
                 sea[1]->TakeDamage(1);
             if (frame == 150)
                 sea[4]->gameObject()->SetActive(false);  // its timers stop with it
             if (frame == 200)
                 sea[4]->gameObject()->SetActive(true);  // and resume
+            // The population switched off hands its waiting timers back to the creatures, and
+            // switched on takes the new ones again.
+            if (population_runs && frame == 120)
+                bots->gameObject()->SetActive(false);
+            if (population_runs && frame == 230)
+                bots->gameObject()->SetActive(true);
             Step(1, kDt);
             for (size_t i = 0; i < sea.size(); ++i) {
                 const engine::Vector3 d = sea[i]->direction;
@@ -368,6 +374,7 @@ TEST_F(NPCBehaviourTest, ThePopulationsClockKeepsTheTimingOfTheCreaturesOwnRouti
             }
         }
         EXPECT_GT(changes, 40) << "periods, provocations and calming all happened";
+        EXPECT_EQ(bots->creatureClock() != nullptr, population_runs) << "running again";
         return trace;
     };
     const std::string own = play(false);
