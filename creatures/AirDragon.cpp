@@ -28,7 +28,7 @@ void AirDragon::Reflect(engine::TypeBuilder<AirDragon>& r) {
     PEL_FIELD(r, fireball_prefab);
     PEL_FIELD(r, rotationSpeed);
     PEL_FIELD(r, move_speed);
-    PEL_FIELD(r, attack_distance);
+    PEL_FIELD(r, attack_distance).AtLeast(0);
     PEL_FIELD(r, attack_cd);
     PEL_METHOD(r, SetNextWP);
     PEL_METHOD(r, Attack);

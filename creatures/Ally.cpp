@@ -33,8 +33,8 @@ void Ally::Reflect(engine::TypeBuilder<Ally>& r) {
     PEL_FIELD(r, move_speed);
     PEL_FIELD(r, rotation_speed);
     PEL_FIELD(r, damage);
-    PEL_FIELD(r, attack_range_sqr);
-    PEL_FIELD(r, follow_range_sqr);
+    PEL_FIELD(r, attack_range_sqr).AtLeast(0);
+    PEL_FIELD(r, follow_range_sqr).AtLeast(0);
     PEL_FIELD(r, agrro_time);
     PEL_FIELD(r, attack_cd);
     PEL_FIELD(r, anim);

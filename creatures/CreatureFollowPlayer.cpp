@@ -9,7 +9,7 @@ namespace pelagic {
 PEL_REGISTER_COMPONENT(CreatureFollowPlayer)
 void CreatureFollowPlayer::Reflect(engine::TypeBuilder<CreatureFollowPlayer>& r) {
     PEL_FIELD(r, move_speed);
-    PEL_FIELD(r, follow_range_sqr);
+    PEL_FIELD(r, follow_range_sqr).AtLeast(0);
     PEL_FIELD(r, rotation_speed);
 }
 

@@ -13,7 +13,7 @@ constexpr float kCheckPeriod = 1.0f;  // s
 
 PEL_REGISTER_COMPONENT(NPCAutoBattleRange)
 void NPCAutoBattleRange::Reflect(engine::TypeBuilder<NPCAutoBattleRange>& r) {
-    PEL_FIELD(r, agrro_range_sqr);
+    PEL_FIELD(r, agrro_range_sqr).AtLeast(0);
 }
 
 void NPCAutoBattleRange::Start() {

@@ -55,12 +55,12 @@ void NPCBehaviour::Reflect(engine::TypeBuilder<NPCBehaviour>& r) {
     PEL_FIELD(r, max_state_time);
     PEL_FIELD(r, dash_speed);
     PEL_FIELD(r, attack_cd);
-    PEL_FIELD(r, attack_range);
-    PEL_FIELD(r, calm_down_distance);
+    PEL_FIELD(r, attack_range).AtLeast(0);
+    PEL_FIELD(r, calm_down_distance).AtLeast(0);
     PEL_FIELD(r, dead_timer);
     PEL_FIELD(r, damage);
     PEL_FIELD(r, max_hp).AtLeast(1);
-    PEL_FIELD(r, distanceAgressive);
+    PEL_FIELD(r, distanceAgressive).AtLeast(0);
     PEL_FIELD(r, anim);
     PEL_FIELD(r, anim_ref);
     PEL_FIELD(r, indicator);

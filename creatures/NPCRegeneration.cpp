@@ -10,8 +10,8 @@ namespace pelagic {
 PEL_REGISTER_COMPONENT(NPCRegeneration)
 void NPCRegeneration::Reflect(engine::TypeBuilder<NPCRegeneration>& r) {
     PEL_FIELD(r, timeForRegeneration);
-    PEL_FIELD(r, regenerateIfPlayerFarThen);
-    PEL_FIELD(r, deltaDistanceForRegen);
+    PEL_FIELD(r, regenerateIfPlayerFarThen).AtLeast(0);
+    PEL_FIELD(r, deltaDistanceForRegen).AtLeast(0);
 }
 
 void NPCRegeneration::Start() {

@@ -14,7 +14,7 @@ namespace pelagic {
 PEL_REGISTER_COMPONENT(ItemRegeneration)
 void ItemRegeneration::Reflect(engine::TypeBuilder<ItemRegeneration>& r) {
     PEL_FIELD(r, timeForRegeneration);
-    PEL_FIELD(r, regenerateIfPlayerFarThen);
+    PEL_FIELD(r, regenerateIfPlayerFarThen).AtLeast(0);
     PEL_METHOD(r, RegenerateItem);
 }
 

@@ -9,7 +9,7 @@ namespace pelagic {
 PEL_REGISTER_COMPONENT(ItemRespawn)
 void ItemRespawn::Reflect(engine::TypeBuilder<ItemRespawn>& r) {
     PEL_FIELD(r, secondsToCheck);
-    PEL_FIELD(r, distanceToRespawn);
+    PEL_FIELD(r, distanceToRespawn).AtLeast(0);
 }
 
 void ItemRespawn::Start() {

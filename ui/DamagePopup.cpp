@@ -28,7 +28,7 @@ PEL_REGISTER_COMPONENT(PopupScaler)
 void PopupScaler::Reflect(engine::TypeBuilder<PopupScaler>& r) {
     PEL_FIELD(r, min_scale);
     PEL_FIELD(r, max_scale);
-    PEL_FIELD(r, max_range_sqr);
+    PEL_FIELD(r, max_range_sqr).AtLeast(0);
     PEL_FIELD(r, target);
     PEL_FIELD(r, one);
 }

@@ -9,7 +9,7 @@ namespace pelagic {
 
 PEL_REGISTER_COMPONENT(FadeEffect)
 void FadeEffect::Reflect(engine::TypeBuilder<FadeEffect>& r) {
-    PEL_FIELD(r, screenBlurSize);
+    PEL_FIELD(r, screenBlurSize).AtLeast(0);
     PEL_FIELD(r, fadeTime);
     PEL_FIELD(r, blackScreen);
     PEL_METHOD(r, StartBlurEffect);

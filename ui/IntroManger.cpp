@@ -37,7 +37,7 @@ void IntroManger::Reflect(engine::TypeBuilder<IntroManger>& r) {
     PEL_FIELD(r, nextBtn);
     PEL_FIELD(r, playBtn);
     PEL_FIELD(r, loadingScreen);
-    PEL_FIELD(r, screenBlurSize);
+    PEL_FIELD(r, screenBlurSize).AtLeast(0);
     PEL_FIELD(r, fadeTime);
     PEL_FIELD(r, blackScreen);
     PEL_FIELD(r, index);
