@@ -1,6 +1,8 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
@@ -19,6 +21,24 @@ namespace {
 // Deeper hierarchies than this fall back to walking once per quantity.
 constexpr int kMaxFlatDepth = 16;
 
+// A transform at the origin, unrotated and unscaled, down to the bit (+0, never -0), as the
+// pool's category objects are. Moving a finite point through it gives the point itself, with -0
+// read as +0: adding +0 does exactly that, and skips the rotation.
+bool IsIdentity(const Transform& t) {
+    const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    constexpr uint32_t kOne = 0x3f800000u;
+    const Vector3& p = t.localPosition;
+    const Quaternion& q = t.localRotation;
+    const Vector3& s = t.localScale;
+    return (bits(p.x) | bits(p.y) | bits(p.z) | bits(q.x) | bits(q.y) | bits(q.z)) == 0 &&
+           bits(q.w) == kOne && bits(s.x) == kOne && bits(s.y) == kOne && bits(s.z) == kOne;
+}
+Vector3 PlusZero(const Vector3& v) {
+    return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f};
+}
+// One step up: a point in `t`'s space into its parent's.
+Vector3 IntoParent(const Transform& t, const Vector3& p);
+
 Vector3 Mul(const Vector3& a, const Vector3& b) {
     return {a.x * b.x, a.y * b.y, a.z * b.z};
 }
@@ -26,12 +46,17 @@ Vector3 Div(const Vector3& a, const Vector3& b) {
     auto safe = [](float n, float d) { return d != 0.0f ? n / d : 0.0f; };
     return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
 }
+Vector3 IntoParent(const Transform& t, const Vector3& p) {
+    if (IsIdentity(t))
+        return PlusZero(p);
+    return t.localPosition + t.localRotation * Mul(t.localScale, p);
+}
 }  // namespace
 
 Vector3 Transform::position() const {
     Vector3 p = localPosition;
     for (const Transform* t = parent_; t != nullptr; t = t->parent_)
-        p = t->localPosition + t->localRotation * Mul(t->localScale, p);
+        p = IntoParent(*t, p);
     return p;
 }
 
@@ -77,7 +102,7 @@ void Transform::SetForward(const Vector3& direction) {
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     Vector3 p = local;
     for (const Transform* t = this; t != nullptr; t = t->parent_)
-        p = t->localPosition + t->localRotation * Mul(t->localScale, p);
+        p = IntoParent(*t, p);
     return p;
 }
 
@@ -94,7 +119,7 @@ void Transform::GetWorldPose(const Vector3& local, Vector3& point, Quaternion& w
             return;
         }
         chain[depth++] = t;
-        p = t->localPosition + t->localRotation * Mul(t->localScale, p);
+        p = IntoParent(*t, p);
     }
     point = p;
     // Rotation and scale are products from the root down, in the order rotation() and
@@ -111,6 +136,8 @@ void Transform::GetWorldPose(const Vector3& local, Vector3& point, Quaternion& w
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     Vector3 in_parent = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+    if (IsIdentity(*this))
+        return PlusZero(in_parent);
     return Div(Quaternion::Inverse(localRotation) * (in_parent - localPosition), localScale);
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "engine/scene/Asset.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/scene/Probes.h"
@@ -25,6 +29,52 @@ TEST_F(TransformTest, ChildPoseComposesParentPositionRotationAndScale) {
     EXPECT_EQ(c->parent()->InverseTransformPoint(c->position()), Vector3(0, 0, 1));
     c->SetPosition(Vector3(10, 4, 0));
     EXPECT_EQ(c->localPosition, Vector3(0, 2, 0));
+}
+
+// A creature sits two levels under the pool's category objects, which stay at the origin. Reading
+// and writing its world pose through them must give the very bits the composition gives, signed
+// zeros included, whatever shortcut is taken; the physics step and the saved poses compare them.
+TEST_F(TransformTest, PosesUnderParentsAtTheOriginAreTheCompositionToTheBit) {
+    LoadScene(R"({"objects": [{"name": "Pool", "children": [{"name": "Kind",
+        "children": [{"name": "Fish", "transform": {"rotation": [0, 30, 0]}}]}]},
+        {"name": "Tilted", "transform": {"position": [-0.0, 0, 0]}}]})");
+    engine::Transform* fish = Find("Pool/Kind/Fish")->transform();
+    const auto bits = [](const Vector3& v) {
+        return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                       std::bit_cast<uint32_t>(v.z)};
+    };
+    // One step into a parent, written out in full.
+    const auto up = [](const engine::Transform* t, const Vector3& p) {
+        return t->localPosition + t->localRotation * Vector3::Scale(t->localScale, p);
+    };
+    const Vector3 cases[] = {{1.5f, -2.0f, 3.25f}, {-0.0f, 0.0f, -0.0f}, {1e-30f, -7.0f, -0.0f}};
+    for (const Vector3& at : cases) {
+        SCOPED_TRACE(::testing::Message() << at.x << " " << at.y << " " << at.z);
+        fish->localPosition = at;
+        const engine::Transform* kind = fish->parent();
+        const engine::Transform* pool = kind->parent();
+        const Vector3 composed = up(pool, up(kind, at));
+        EXPECT_EQ(bits(fish->position()), bits(composed));
+        EXPECT_EQ(bits(fish->TransformPoint(Vector3(0, 0, 0))),
+                  bits(up(pool, up(kind, up(fish, {})))));
+        Vector3 point, scale;
+        Quaternion rotation;
+        fish->GetWorldPose(Vector3(0, 0, 0), point, rotation, scale);
+        EXPECT_EQ(bits(point), bits(fish->TransformPoint(Vector3(0, 0, 0))));
+        EXPECT_EQ(rotation, fish->rotation());
+        EXPECT_EQ(bits(scale), bits(fish->lossyScale()));
+        fish->SetPosition(composed);
+        // And back down, written out in full (their scales are 1).
+        const auto down = [](const engine::Transform* t, const Vector3& p) {
+            return Quaternion::Inverse(t->localRotation) * (p - t->localPosition);
+        };
+        EXPECT_EQ(bits(fish->localPosition), bits(down(kind, down(pool, composed))));
+    }
+    // A parent at -0 is not taken for one at the origin: the full step runs and keeps its sign.
+    engine::Transform* tilted = Find("Tilted")->transform();
+    fish->SetParent(tilted, false);
+    fish->localPosition = Vector3(-0.0f, 1, 2);
+    EXPECT_EQ(bits(fish->position()), bits(up(tilted, fish->localPosition)));
 }
 
 TEST_F(TransformTest, ReparentingKeepsTheWorldPoseAndFollowsTheNewParentsActivation) {
