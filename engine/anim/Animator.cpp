@@ -35,10 +35,13 @@ public:
         snapshot_ = Live();
         const uint64_t changes = Changes();
         const size_t count = snapshot_.size();
-        constexpr size_t kAhead = 8;
+        constexpr size_t kAhead = 16;
         for (size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count)
-                __builtin_prefetch(&snapshot_[i + kAhead].animator->speed);
+            if (i + kAhead < count) {
+                const Animator* ahead = snapshot_[i + kAhead].animator;
+                __builtin_prefetch(&ahead->speed);
+                __builtin_prefetch(&ahead->normalized_time_);
+            }
             const Entry& e = snapshot_[i];
             Animator* a = e.animator;
             if (Changes() != changes &&

@@ -714,21 +714,26 @@ void PhysicsWorld::SyncTransforms(bool stepping) {
     // the loads of the next few are started while this one is pushed.
     constexpr size_t kAhead = 8;
     const size_t count = standalone_.size();
-    for (size_t i = 0; i < count && i < kAhead; ++i)
-        __builtin_prefetch(standalone_[i]);
     if (stepping)
         parked_.BeginNotes(count);
     for (size_t i = 0; i < count; ++i) {
-        if (i + 2 * kAhead < count)
-            __builtin_prefetch(standalone_[i + 2 * kAhead]);
-        if (i + kAhead < count) {
-            const Collider* ahead = standalone_[i + kAhead]->collider;
+        if (i + 3 * kAhead < count) {
+            const char* slot = reinterpret_cast<const char*>(standalone_[i + 3 * kAhead]);
+            __builtin_prefetch(slot);
+            __builtin_prefetch(slot + 64);
+            __builtin_prefetch(slot + 128);
+            __builtin_prefetch(slot + 192);
+        }
+        if (i + 2 * kAhead < count) {
+            const Collider* ahead = standalone_[i + 2 * kAhead]->collider;
             __builtin_prefetch(ahead);
             __builtin_prefetch(&ahead->isTrigger);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(Collider));
         }
-        if (i + kAhead / 2 < count) {
-            const Collider* ahead = standalone_[i + kAhead / 2]->collider;
+        if (i + kAhead < count) {
+            const Collider* ahead = standalone_[i + kAhead]->collider;
             __builtin_prefetch(&ahead->transform()->localPosition);
+            __builtin_prefetch(&ahead->transform()->localScale);
             __builtin_prefetch(&ahead->gameObject()->layer);
         }
         ColliderSlot* s = standalone_[i];
