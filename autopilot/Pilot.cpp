@@ -47,6 +47,9 @@ constexpr float kFrozenSeconds = 2.0f;
 constexpr float kWindowTapGap = 0.35f;
 // Game seconds the autopilot works on one side-quest step before it leaves it for the mission.
 constexpr float kSideStepPatience = 120.0f;
+// Game seconds a side-quest step's things are looked for round where it began, and the rings.
+constexpr float kSideSearch = 90.0f;
+constexpr float kSideRings[3] = {20.0f, 40.0f, 65.0f};
 // Game seconds before a quest giver offers its quest again.
 constexpr float kGiverRearm = 300.0f;
 // Units from where the whale entered a step's zone within which it fights for that step (a
@@ -671,9 +674,12 @@ bool Pilot::Survive(const Sight& s, Hands& hands, float game_time, float real_ti
         Fight(s, hands, *creature, real_time);
         return true;
     }
-    // Hurt from afar (fireballs): away from whatever is in view, and down.
+    // Hurt from afar (fireballs): away from whatever is in view, and down; unless the shooter is
+    // what the mission wants fought (the wizards on their shore), while health lasts.
+    const bool mission_foe =
+        creature != nullptr && creature->name == fight_target_ && s.health > kFleeHealth;
     if (game_time - hurt_at_ < 3.0f && !under_attack && creature != nullptr &&
-        creature->distance < 60.0f) {
+        creature->distance < 60.0f && !mission_foe) {
         doing_ = "under fire: getting away from " + creature->name;
         const engine::Vector3 away = s.position + (s.position - creature->position) * 4.0f;
         Steer(s, hands, {away.x, s.surface - 10.0f, away.z}, false);
@@ -944,6 +950,8 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
             names.push_back(m.name);
     }
     const Reading r = ReadMissionLine(line, names);
+    if (arrow)
+        fight_target_ = r.deed == Deed::Fight ? r.target : std::string();
 
     // The button the line's verb wants, when it is up.
     switch (r.deed) {
@@ -1133,12 +1141,26 @@ void Pilot::DoMission(const Sight& s, Hands& hands, float game_time, float real_
             quest_giver_.clear();
         side_line_ = s.side;
         side_since_ = game_time;
+        side_began_at_ = s.position;
+        side_waypoint_ = 0;
     }
     const bool side_on = side_quests_ && !s.side.empty() &&
                          game_time - side_since_ < kSideStepPatience &&
                          done_side_.count(side_first_line_) == 0;
     if (side_on && FollowLine(s, hands, s.side, false, game_time, real_time)) {
         doing_ = "side quest: " + doing_;
+        return;
+    }
+    // A side-quest thing not in view yet (the giver's starfish, a box): looked for round where
+    // its line began, for a while.
+    if (side_on && game_time - side_since_ < kSideSearch) {
+        const float r = kSideRings[(side_waypoint_ / 8) % 3];
+        const float a = static_cast<float>(side_waypoint_ % 8) * 45.0f * engine::Mathf::Deg2Rad;
+        const engine::Vector3 w{side_began_at_.x + r * std::sin(a), s.surface - 8.0f,
+                                side_began_at_.z + r * std::cos(a)};
+        if (Steer(s, hands, w, false) < 8.0f)
+            ++side_waypoint_;
+        doing_ = "side quest: looking round";
         return;
     }
     // A giver with its marker up and no side quest running: swim into it.

@@ -139,6 +139,7 @@ private:
     float last_health_ = 1.0f;
     float hurt_at_ = -100.0f;
     float flee_until_ = -1.0f;
+    std::string fight_target_;   // what the mission line wants fought, as it reads
     engine::Vector3 flee_from_;  // game time health last fell
     float last_tap_ = -100.0f;   // real time of the last tap (windows want a beat between taps)
     bool drinking_ = false, feeding_ = false, resting_ = false;
@@ -179,6 +180,8 @@ private:
     float last_game_time_ = -1.0f;
     float still_since_ = 0.0f;  // real time the game clock last moved
     float side_since_ = 0.0f;
+    engine::Vector3 side_began_at_;
+    int side_waypoint_ = 0;
     std::map<std::string, float> givers_;  // when each quest giver was last entered
     std::string last_giver_;               // the giver last swum into
     std::string quest_giver_;              // the giver of the side quest running
