@@ -50,6 +50,10 @@ constexpr float kSideStepPatience = 120.0f;
 // Game seconds a side-quest step's things are looked for round where it began, and the rings.
 constexpr float kSideSearch = 90.0f;
 constexpr float kSideRings[3] = {20.0f, 40.0f, 65.0f};
+// Units within which a giver seen is taken for the one offering a quest that begins, and for how
+// many game seconds after it was seen.
+constexpr float kGiverNear = 30.0f;
+constexpr float kGiverMemory = 5.0f;
 // Game seconds before a quest giver offers its quest again.
 constexpr float kGiverRearm = 300.0f;
 // Units from where the whale entered a step's zone within which it fights for that step (a
@@ -985,6 +989,12 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
             break;
     }
 
+    // The character a talk is with, in view: swum to straight (a talk counts wherever it is
+    // held, and the arrow may lead elsewhere).
+    const bool talk_in_view = (r.deed == Deed::Talk || r.deed == Deed::Give) && !r.target.empty() &&
+                              NearestNamed(s, r.target, r.deed) != nullptr;
+    if (talk_in_view)
+        arrow = false;
     if (arrow && !s.arrow && game_time < inward_until_ && last_arrow_dir_.magnitude() > 0.05f) {
         doing_ = "going on into the zone";
         Steer(s, hands, s.position + last_arrow_dir_.normalized() * 25.0f, false);
@@ -1116,6 +1126,13 @@ void Pilot::DoMission(const Sight& s, Hands& hands, float game_time, float real_
         last_line_ = s.mission;
         next_waypoint_ = 0;
     }
+    for (const SeenThing& t : s.things) {
+        if (t.kind == ThingKind::Giver && t.distance < kGiverNear) {
+            near_giver_ = t.name;
+            near_giver_at_ = game_time;
+            break;
+        }
+    }
     // A side quest runs beside the mission: its steps first, for a while.
     if (s.side != side_line_) {
         // A quest begun at a giver and ended: that giver is done with, and the quest too if it
@@ -1127,14 +1144,11 @@ void Pilot::DoMission(const Sight& s, Hands& hands, float game_time, float real_
         if (side_line_.empty() && !s.side.empty())
             side_first_line_ = s.side;
         if (side_line_.empty() && !s.side.empty()) {
-            // Offered by the giver swum into, else by the nearest one in view.
+            // Offered by the giver swum into, else by the one last seen close (its marker goes
+            // out as the quest begins).
             quest_giver_ = last_giver_;
-            for (const SeenThing& t : s.things) {
-                if (t.kind == ThingKind::Giver && (quest_giver_.empty() || t.distance < 15.0f)) {
-                    quest_giver_ = t.name;
-                    break;
-                }
-            }
+            if (quest_giver_.empty() && game_time - near_giver_at_ < kGiverMemory)
+                quest_giver_ = near_giver_;
             last_giver_.clear();
         }
         if (s.side.empty())

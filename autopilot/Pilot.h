@@ -184,10 +184,12 @@ private:
     int side_waypoint_ = 0;
     std::map<std::string, float> givers_;  // when each quest giver was last entered
     std::string last_giver_;               // the giver last swum into
-    std::string quest_giver_;              // the giver of the side quest running
-    std::set<std::string> done_givers_;    // givers whose quest has been played to its end
-    std::string side_first_line_;          // the running side quest's first line
-    std::set<std::string> done_side_;      // first lines of the side quests played through
+    std::string near_giver_;               // the giver last seen close
+    float near_giver_at_ = -100.0f;
+    std::string quest_giver_;            // the giver of the side quest running
+    std::set<std::string> done_givers_;  // givers whose quest has been played to its end
+    std::string side_first_line_;        // the running side quest's first line
+    std::set<std::string> done_side_;    // first lines of the side quests played through
 
     // Things knocked away: a log once rammed counts once, so it is left where it landed. Seen
     // knocked when it moved off while the whale was at it, or when the progress line moved then.
