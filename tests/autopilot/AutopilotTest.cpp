@@ -263,13 +263,15 @@ TEST_F(AutopilotTest, ADeadWhaleIsBoughtBackOrTheGameStartedAgain) {
 }
 
 // Gold gathered goes on the stats in the shop (health dearest to it), when nothing is after the
-// whale; the shop is closed again and play goes on.
+// whale, keeping a little back; the shop is closed again and play goes on.
 TEST_F(AutopilotTest, ItSpendsItsGoldOnUpgradesInTheShop) {
     StaticData::GoldCurrent = 1000;
     const int32_t health_before = stats->GetMaxValue(StatType::health);
     Place({0, -4, 0});
     Fly(130);
-    EXPECT_LT(StaticData::GoldCurrent, 200) << bot.pilot().doing();
+    // Most of it spent, a little kept back: a dead whale is bought back only with some gold.
+    EXPECT_LT(StaticData::GoldCurrent, 500) << bot.pilot().doing();
+    EXPECT_GE(StaticData::GoldCurrent, 100);
     EXPECT_GT(stats->GetMaxValue(StatType::health), health_before);
     EXPECT_FALSE(Find("Items/Shop")->activeSelf());
 }
