@@ -180,8 +180,9 @@ MISSIONS = {
     23: ("Teeth of the Abyss", TRENCH + "Abyss Start", 280, [
         step("Kill", [("shark", 2)], TRENCH + "Abyss Floor", "Beat two sharks in the trench",
              "Nerith: the deep has teeth. Show them yours.", radius=150, start=True),
-        step("Kill", [("orca", 1)], TRENCH + "Abyss Floor", "Beat an orca in the trench",
-             "An orca hunts in the deep. Beat it.", radius=150),
+        step("Hit", [("orca", 3)], TRENCH + "Abyss Floor", "Bite an orca three times",
+             "An orca hunts in the deep. Bite it three times and it will keep away from "
+             "Nerith's ledge. Swim off when it turns on you.", radius=150),
     ]),
     24: ("Heartlight Shards", TRENCH + "Abyss Start", 300, [
         step("Get", [("Vent Shard", 2)], TRENCH + "Black Vent", "Take two vent shards",
@@ -254,8 +255,9 @@ MISSIONS = {
     34: ("The Last Lights", TRENCH + "Abyss Start", 550, [
         step("TalkTo", [("nerith_song", 1)], TRENCH + "Nerith's Ledge", "Talk to Nerith",
              "Nerith calls from the deep.", radius=12, start=True),
-        step("Kill", [("orca", 2)], TRENCH + "Abyss Floor", "Drive two orcas from the deep",
-             "The old hunters followed the dark. Beat two orcas in the trench.", radius=150),
+        step("Hit", [("orca", 3)], TRENCH + "Abyss Floor", "Bite the orcas three times",
+             "The old hunters followed the dark. Bite them till they leave the trench.",
+             radius=150),
     ]),
     35: ("The Song Returns", HOME + "Start", 600, [
         step("TalkTo", [("turtle_farewell", 1)], None, "Talk to Old Turtle",
