@@ -210,6 +210,10 @@ engine::Result<void> PlaySession(Client& client, const ClientOptions& options,
     client.window().DrawableSize(&width, &height);
     const Viewport viewport{std::max(1, width), std::max(1, height), client.window().PixelScale()};
     std::unique_ptr<engine::SessionRecorder> recorder;
+    // The listener below hears for the recorder only while the recorder lives.
+    struct NetworkUnheard {
+        ~NetworkUnheard() { engine::Http::SetReplyListener({}); }
+    } network_unheard;
     if (!options.record_file.empty() || options.rolling_recording) {
         engine::SessionRecorder::Options ro;
         ro.file = options.record_file;

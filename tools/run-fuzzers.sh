@@ -11,9 +11,10 @@ declare -A seeds=(
   [fuzz_save_json]="tests/fixtures/save-json"
   [fuzz_scene_loader]="assets/scenes tests/fixtures/scenes"
   [fuzz_script_parser]="tests/fixtures/scripts"
+  [fuzz_recording]="tests/fixtures/recordings"
 )
 status=0
-for target in fuzz_nrbf_reader fuzz_save_json fuzz_scene_loader fuzz_script_parser; do
+for target in fuzz_nrbf_reader fuzz_save_json fuzz_scene_loader fuzz_script_parser fuzz_recording; do
   corpus="$build/fuzz-corpus/$target"
   mkdir -p "$corpus" "$build/fuzz-findings"
   for seed in ${seeds[$target]}; do

@@ -107,6 +107,29 @@ TEST_F(RecordingTest, EveryEventAndTheStartComeBackAsWritten) {
     EXPECT_TRUE(read->frames[1].events.empty());
 }
 
+// A recording of version 1 written by hand from the documented layout: it stays readable, and
+// the writer still writes its very bytes (a change to the layout needs a new version).
+TEST_F(RecordingTest, TheVersionOneLayoutStaysReadableAndIsWhatTheWriterWrites) {
+    const std::string file = std::string(PELAGIC_TEST_FIXTURES) + "/recordings/short-session.rec";
+    auto read = ReadRecording(file);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read->start.seed, 7u);
+    EXPECT_EQ(read->start.scene, "game");
+    EXPECT_TRUE(read->start.noAds);
+    EXPECT_FALSE(read->start.tutorial);
+    ASSERT_EQ(read->frames.size(), 4u);
+    EXPECT_EQ(read->frames[2].realSeconds, 0.5);
+    ASSERT_EQ(read->frames[3].events.size(), 3u);
+    EXPECT_EQ(read->frames[3].events[1].type, Type::HttpReply);
+    EXPECT_EQ(read->frames[3].events[1].text, "[]");
+
+    std::string written = EncodeRecordingStart(read->start);
+    for (const RecordedFrame& f : read->frames)
+        EncodeRecordedFrame(f.realSeconds, f.events, written);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(written == std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
 TEST_F(RecordingTest, DamagedRecordingsAreRefusedWithTheirProblem) {
     const std::string start = EncodeRecordingStart(SomeStart());
     auto frame = [&](double seconds, std::vector<RecordedEvent> events) {
