@@ -71,8 +71,9 @@ void SortIntoBuckets(const std::vector<std::pair<uint32_t, uint32_t>>& pairs,
 }  // namespace
 
 bool ParkedColliders::Eligible(const ColliderSlot* s) {
-    return s->moving && !s->trigger && !s->member && s->object != nullptr && s->shape != nullptr &&
-           s->desc.kind == ShapeDesc::Kind::Sphere && RadiusOf(s) <= kMaxRadius;
+    return s->moving && !s->trigger && !s->member && (s->object != nullptr || s->parked) &&
+           s->shape != nullptr && s->desc.kind == ShapeDesc::Kind::Sphere &&
+           RadiusOf(s) <= kMaxRadius;
 }
 
 void ParkedColliders::Update(btCollisionWorld& world, const std::vector<ColliderSlot*>& standalone,
@@ -134,7 +135,7 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
         if (!n.eligible) {
             if (n.parked) {  // no longer a movable sphere (its shape changed): back in Bullet
                 ColliderSlot* s = standalone[i];
-                FlushPose(s);
+                EnsureObject(s);
                 s->parked = false;
                 s->object->forceActivationState(s->placed_for == steps_done ? ACTIVE_TAG
                                                                             : ISLAND_SLEEPING);
@@ -167,9 +168,8 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
 
         if (n.parked && near) {
             ColliderSlot* s = standalone[i];
-            FlushPose(s);
+            btCollisionObject* obj = EnsureObject(s);
             s->parked = false;
-            btCollisionObject* obj = s->object.get();
             // As if it had stayed: moved for this step, it is awake and wakes what it touches.
             obj->forceActivationState(s->placed_for == steps_done ? ACTIVE_TAG : ISLAND_SLEEPING);
             world.addCollisionObject(obj, static_cast<int>(group), static_cast<int>(mask));
@@ -180,6 +180,8 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
             ColliderSlot* s = standalone[i];
             s->parked = true;
             world.removeCollisionObject(s->object.get());
+            s->object.reset();
+            s->pose_pending = false;
             query_grid_valid_ = false;
             ++parked_count_;
         } else if (n.parked) {

@@ -8,8 +8,9 @@
 // cell, and one that a watcher has come within kNear of goes back into Bullet before the step, in
 // time for its first contact; one farther than kKeep from every watcher is taken out again. In
 // Bullet it is exactly the collider it always was, so contacts, events and their order do not
-// change. Ray casts and overlap tests meet the parked ones too (a second grid, rebuilt when
-// something moved, finds the candidates; Bullet's own per-object tests decide).
+// change. While parked it has no Bullet object at all; one is made again when it goes back in or
+// a query needs it (EnsureObject). Ray casts and overlap tests meet the parked ones too (a second
+// grid, rebuilt when something moved, finds the candidates; Bullet's own per-object tests decide).
 #pragma once
 
 #include <cstdint>

@@ -101,8 +101,7 @@ bool PhysicsQueries::Raycast(btCollisionWorld& world, ParkedColliders& parked,
     for (ColliderSlot* s : candidates) {
         if (!QueryAccepts(s, layer_mask))
             continue;
-        FlushPose(s);
-        btCollisionObject* obj = s->object.get();
+        btCollisionObject* obj = EnsureObject(s);
         btCollisionWorld::rayTestSingle(from_pose, to_pose, obj, obj->getCollisionShape(),
                                         obj->getWorldTransform(), cb);
     }
@@ -178,8 +177,7 @@ std::vector<Collider*> PhysicsQueries::OverlapSphere(btCollisionWorld& world,
     for (ColliderSlot* s : candidates) {
         if (!QueryAccepts(s, layer_mask))
             continue;
-        FlushPose(s);
-        world.contactPairTest(&probe, s->object.get(), cb);
+        world.contactPairTest(&probe, EnsureObject(s), cb);
     }
     std::sort(cb.found.begin(), cb.found.end(), [](const ColliderSlot* x, const ColliderSlot* y) {
         return x->collider->serial_ < y->collider->serial_;

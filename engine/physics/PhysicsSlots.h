@@ -59,6 +59,7 @@ struct ColliderSlot : WorldEntry {
     Vector3 pushed_pos;
     Quaternion pushed_rot;
     // Standalone colliders only.
+    // Null while parked (see EnsureObject).
     std::unique_ptr<btCollisionObject> object;
     size_t index = SIZE_MAX;    // in PhysicsWorld::standalone_
     bool moving = false;        // moved by game code since it was placed: wakes what it touches
@@ -130,12 +131,36 @@ inline bool IsZero(const Vector3& v) {
 
 // Gives a parked collider's Bullet object the pose last pushed, before anything reads it.
 inline void FlushPose(ColliderSlot* s) {
-    if (!s->pose_pending)
+    if (!s->pose_pending || s->object == nullptr)
         return;
     s->pose_pending = false;
     const btTransform pose = Pose(s->pushed_pos + s->pushed_rot * s->offset, s->pushed_rot);
     s->object->setWorldTransform(pose);
     s->object->setInterpolationWorldTransform(pose);
+}
+
+// A parked collider has no Bullet object (it is most of a crowd's physics memory); this gives it
+// one again, as the collider had it: static, or kinematic once game code has moved it, a trigger
+// without contact response, its shape, at the pose last pushed.
+inline btCollisionObject* EnsureObject(ColliderSlot* s) {
+    if (s->object != nullptr) {
+        FlushPose(s);
+        return s->object.get();
+    }
+    s->object = std::make_unique<btCollisionObject>();
+    s->object->setUserPointer(static_cast<WorldEntry*>(s));
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (s->trigger)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (s->moving)
+        flags =
+            (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    s->object->setCollisionFlags(flags);
+    if (s->shape != nullptr)
+        s->object->setCollisionShape(s->shape.get());
+    s->pose_pending = true;
+    FlushPose(s);
+    return s->object.get();
 }
 
 // ---- From Bullet's objects back to ours ----------------------------------------------------

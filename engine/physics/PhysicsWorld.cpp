@@ -332,8 +332,9 @@ void PhysicsWorld::SetSleeping(Rigidbody* rb, bool sleeping) {
 }
 
 void PhysicsWorld::AddStandaloneToWorld(ColliderSlot* s) {
-    if (s->shape == nullptr || s->object == nullptr)
+    if (s->shape == nullptr)
         return;
+    EnsureObject(s);  // a parked collider going back in after a change
     s->object->setCollisionShape(s->shape.get());
     s->parked = false;
     Transform* t = s->collider->transform();
@@ -585,7 +586,7 @@ void PhysicsWorld::PushStandalone(ColliderSlot* s, std::vector<ColliderSlot*>& r
         if (!s->trigger) {
             // A solid collider that game code moves acts as a kinematic one: it wakes the
             // sleeping bodies it runs into.
-            if (!s->moving) {
+            if (!s->moving) {  // never parked yet, so it has its object
                 s->moving = true;
                 obj->setCollisionFlags(
                     (obj->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "tests/engine/physics/PhysicsProbes.h"
@@ -109,6 +111,33 @@ TEST_F(Crowd, ASwimmerThatSwimsIntoASleepingBodyWakesAndPushesIt) {
     EXPECT_FALSE(ball->IsSleeping());
     EXPECT_GT(Find("Ball")->transform()->localPosition.z, ball_at.z + 0.5f)
         << "the swimmer moves as a kinematic collider: it shoves the ball ahead of it";
+}
+
+TEST_F(Crowd, ASwimmerGrownOrMovedToAnotherLayerFarFromEverythingStillMeetsTriggers) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> change;
+        float reach;  // the swimmer's radius afterwards
+    };
+    const Case cases[] = {
+        {"grown", [](GameObject* go) { go->GetComponent<SphereCollider>()->radius = 2.0f; }, 2.0f},
+        {"another layer", [](GameObject* go) { go->layer = 4; }, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene::Get().Clear();
+        LoadScene(kCrowd);
+        Swim(5);  // out of everyone's way
+        c.change(Find("Swimmer"));
+        Swim(5);
+        TakeLog();
+        Find("Probe")->transform()->localPosition = SwimmerAt() + Vector3(c.reach + 0.3f, 0, 0);
+        Steps(1);
+        EXPECT_EQ(TakeLog(), (Log{"Swimmer:Enter:Probe", "Probe:Enter:Swimmer"}));
+        EXPECT_TRUE(Physics::Raycast(SwimmerAt() + Vector3(0, 10, 0), Vector3::down, 20.0f,
+                                     LayerMask::kDefaultRaycastLayers | (1 << 4))
+                        .has_value());
+    }
 }
 
 TEST_F(Crowd, QueriesFindASwimmerNothingIsNear) {
