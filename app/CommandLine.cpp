@@ -106,6 +106,7 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
             cl.seed_set = true;
         } else if (a == "--dt") {
             r = number(cl.headless.dt, "a frame time in seconds");
+            cl.dt_set = true;
             // Beyond a second a frame is no longer a frame (and inf or 1e39 would stop time).
             if (r && !(cl.headless.dt > 0.0f && cl.headless.dt <= kMaxFrameSeconds)) {
                 return engine::Error{"--dt must be above 0 and at most 1 second"};
@@ -188,10 +189,11 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
         // The recording says where the session started and how long it went on.
         if (cl.mode != CommandLine::Mode::Headless || cl.scene_set || cl.frames_set ||
             !cl.headless.script_file.empty() || !cl.screenshot_file.empty() ||
-            !cl.record_file.empty() || cl.seed_set)
+            !cl.record_file.empty() || cl.seed_set || cl.dt_set)
             return engine::Error{
                 "--replay plays the recording's own scene, seed and frames: it takes no "
-                "--scene, --seed, --frames, --script, --screenshot, --record or --autopilot"};
+                "--scene, --seed, --dt, --frames, --script, --screenshot, --record or "
+                "--autopilot"};
     }
     if (!cl.record_file.empty() && cl.mode != CommandLine::Mode::Play)
         return engine::Error{"--record records a session played in the window"};

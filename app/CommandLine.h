@@ -27,6 +27,7 @@ struct CommandLine {
     bool scene_set = false;
     bool frames_set = false;
     bool seed_set = false;
+    bool dt_set = false;
     // --autopilot: the bot plays the campaign headless until the final message (or --last-mission)
     float step_budget = 600.0f;  // --step-budget: game seconds a mission step may take
     int start_mission = -1;      // --start-mission: the menu's level choice; -1 a new game
