@@ -197,7 +197,10 @@ MISSIONS = {
              "the ledge know the deep: eat one and follow where it leads.", radius=12,
              on=["World/The Trench/Quest/Arch Shard", "World/The Trench/Quest/Glimmer Shrimp"]),
         step("Get", [("Arch Shard", 1)], TRENCH + "Sunken Arch", "Take the arch shard",
-             "The last shard lies under the sunken arch.", radius=15),
+             "The last shard lies under the sunken arch.", radius=15,
+             # Its way shown, the glimmer shrimp goes: eaten on a later mission it would move
+             # that mission's zone to the arch.
+             off_after=["World/The Trench/Quest/Glimmer Shrimp"]),
     ]),
     26: ("The Heartlight", TRENCH + "Abyss Start", 350, [
         step("TalkTo", [("nerith_heartlight", 1)], TRENCH + "Nerith's Ledge",

@@ -13,8 +13,8 @@ table of the progress store; coins and other hunting on the way put a player a l
 With --autopilot it also plays the whole campaign from a new game with the autopilot on each seed
 given (a few minutes of wall time each) and adds a column per seed: the player level the
 autopilot had when the mission was done, and the game time by then. The level there is a
-player's who eats, drinks, fights and takes side quests on the way, buys no upgrade, and loses a
-fifth of its experience at each death. Without --autopilot the columns of the last such run are
+player's who eats, drinks, fights, takes the side quests it meets, spends gold in the shop, and
+loses a fifth of its experience at each death. Without --autopilot the columns of the last such run are
 kept from the current page.
 """
 
@@ -51,16 +51,21 @@ def play_autopilot(binary, seed):
         run = subprocess.run([binary, "--headless", "--autopilot", "--seed", str(seed),
                               "--data-dir", os.path.join(tmp, "data")],
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    done = {}
+    done, side = {}, []
     end = "finished" if run.returncode == 0 else "stopped"
     for line in run.stdout.splitlines():
+        m = re.search(r"side quest (\d+) .* completed at", line)
+        if m and int(m.group(1)) not in side:
+            side.append(int(m.group(1)))
+            continue
         m = re.search(r"mission (\d+) completed at ([\d.]+) s of game time, level (\d+)", line)
         if m:
             done[int(m.group(1))] = (int(m.group(3)), float(m.group(2)))
         m = re.search(r"stuck on (mission \d+, step \d+ \"[^\"]*\")", line)
         if m:
             end = "stopped on " + m.group(1)
-    return done, end
+    side_done = ", ".join(str(q) for q in sorted(side)) if side else "none"
+    return done, end + "; side quests done on the way: " + side_done
 
 
 def kept_columns():
@@ -189,9 +194,9 @@ def main():
                          "".join(f" {e} |" for e in extra))
     if extra_names:
         lines += ["", "The autopilot columns: the player level when the autopilot finished the mission "
-                  "in one game from mission 1 (eating, drinking, fighting and taking the side quests "
-                  "it meets, buying no upgrade; each death costs a fifth of the experience), and the "
-                  "game time by then. Made with `tools/make_missions_doc.py --autopilot 1 2`.", ""]
+                  "in one game from mission 1 (eating, drinking, fighting, taking the side quests it "
+                  "meets and spending gold in the shop; each death costs a fifth of the "
+                  "experience), and the game time by then. Made with `tools/make_missions_doc.py --autopilot 1 2`.", ""]
         lines += notes
     lines += ["", "# Side quests", "", "| # | Giver | Steps | Reward |", "|---|---|---|---|"]
     givers = {}

@@ -115,6 +115,24 @@ TEST_F(Campaign, TheGlimmerShrimpShowsTheWayToTheSunkenArch) {
         << "the zone moved to the arch";
 }
 
+TEST_F(Campaign, TheGlimmerShrimpIsGoneOnceItsMissionIsDone) {
+    // Left uneaten, it would move a later mission's zone to the arch when eaten then.
+    ASSERT_NO_FATAL_FAILURE(StartOn(25));
+    pelagic::PlayerController* whale = pelagic::PlayerController::Instance();
+    whale->transform()->SetPosition(
+        Find("World/The Trench/Markers/Black Vent")->transform()->position());
+    Step(3, kDt);
+    engine::GameObject* shard = Find("World/The Trench/Quest/Arch Shard/Arch Shard");
+    ASSERT_NE(shard, nullptr);
+    whale->transform()->SetPosition(shard->transform()->position() - Vector3{0, 0, 2.5f});
+    Step(2, kDt);
+    ASSERT_TRUE(engine::testing::Tap("HUD/ContextButtons/TakeButton", kDt));
+    Step(2, kDt);
+    ASSERT_EQ(StaticData::MissionLevel, 26) << "mission 25 done";
+    engine::GameObject* shrimp = Find("World/The Trench/Quest/Glimmer Shrimp/Glimmer Shrimp");
+    EXPECT_TRUE(shrimp == nullptr || !shrimp->activeInHierarchy());
+}
+
 // Coming to the survival mission from the one before, in the same scene: its timer starts with
 // it (a timer that only looked at the mission when the scene started would never run).
 TEST_F(Campaign, TheCoveIsHeldUntilTheTimerRunsOutWhenTheMissionBeginsInPlay) {
