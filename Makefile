@@ -43,13 +43,15 @@ bench-table: build
 	python3 tools/bench_table.py $(BUILD_DIR)
 
 # The autopilot plays the whole campaign from a new game to the final message, on two seeds, each
-# on a fresh data folder; it fails naming the mission and step where it got stuck.
+# on a fresh data folder; it fails naming the mission and step where it got stuck (a step may take
+# up to AUTOPILOT_STEP_BUDGET seconds of game time: the trench's fights can take ten minutes).
 AUTOPILOT_SEEDS ?= 1 2
+AUTOPILOT_STEP_BUDGET ?= 1200
 autopilot: build
 	@for seed in $(AUTOPILOT_SEEDS); do \
 	  dir=$$(mktemp -d) && \
 	  ./$(BUILD_DIR)/app/pelagic --headless --autopilot --seed $$seed --data-dir $$dir \
-	    --dump-state $$dir/state.json || exit 1; \
+	    --step-budget $(AUTOPILOT_STEP_BUDGET) --dump-state $$dir/state.json || exit 1; \
 	  rm -rf $$dir; \
 	done
 

@@ -50,6 +50,8 @@ constexpr float kSideStepPatience = 120.0f;
 // Game seconds a side-quest step's things are looked for round where it began, and the rings.
 constexpr float kSideSearch = 90.0f;
 constexpr float kSideRings[3] = {20.0f, 40.0f, 65.0f};
+// Units within which a pickup the line does not name is tried.
+constexpr float kGuessReach = 20.0f;
 // Units within which a giver seen is taken for the one offering a quest that begins, and for how
 // many game seconds after it was seen.
 constexpr float kGiverNear = 30.0f;
@@ -383,8 +385,10 @@ void Pilot::Approach(const Sight& s, Hands& hands, const SeenThing& thing, bool 
             retreat_until_ = game_time + 2.5f;
             retreat_from_ = thing.position;
             close_since_ = -1.0f;
-            // Food whose eat button never comes up at it: that kind is left alone for a while.
-            if ((thing.kind == ThingKind::Food || thing.kind == ThingKind::Corpse) &&
+            // Food or a pickup whose button never comes up at it: that kind is left alone for a
+            // while.
+            if ((thing.kind == ThingKind::Food || thing.kind == ThingKind::Corpse ||
+                 thing.kind == ThingKind::Item) &&
                 ++eat_failures_[thing.name] >= kEatFailures) {
                 inedible_until_[thing.name] = game_time + kInedibleFor;
                 eat_failures_[thing.name] = 0;
@@ -853,9 +857,12 @@ void Pilot::Explore(const Sight& s, Hands& hands) {
         explore_centre_ = c;
         explore_radius_ = reach;
         std::vector<float> rings;
-        if (zone) {
+        if (zone && reach > kZoneReach) {
             for (float f : {0.3f, 0.6f, 0.85f})
                 rings.push_back(f * reach);
+        } else if (zone) {
+            // Its reach unknown: rings out from the way in (the arrow brings the whale back).
+            rings = {20.0f, 45.0f, 80.0f, 120.0f};
         } else {
             rings = {25.0f, 50.0f, 90.0f, 140.0f, 200.0f, 270.0f, 340.0f};
         }
@@ -1065,11 +1072,25 @@ bool Pilot::FollowLine(const Sight& s, Hands& hands, const std::string& line, bo
         default:
             break;
     }
-    if (target == nullptr && r.target.empty() && r.deed != Deed::Go && r.deed != Deed::None)
-        target = Nearest(s, kind, false);
+    if (target == nullptr && r.target.empty() && r.deed != Deed::Go && r.deed != Deed::None) {
+        // Unnamed: the nearest of its kind, but not one whose button never came up at it.
+        for (const SeenThing& t : s.things) {
+            // A pickup the line does not name is tried only close by: the sea is full of them.
+            if (t.kind == kind && !GivenUp(t) && !Inedible(t.name) &&
+                !(kind == ThingKind::Knockable && knocked_.count(IdOf(t)) != 0) &&
+                !(kind == ThingKind::Item && t.distance > kGuessReach)) {
+                target = &t;
+                break;
+            }
+        }
+    }
     if (target != nullptr) {
-        if (UseButtonFor(s, *target, r.deed, hands, real_time))
+        if (UseButtonFor(s, *target, r.deed, hands, real_time)) {
+            // A guess (the line names nothing seen yet) taken: not that kind again for a while.
+            if (r.target.empty() && target->kind == ThingKind::Item)
+                inedible_until_[target->name] = game_time + kInedibleFor;
             return true;
+        }
         if (target->kind == ThingKind::Creature && s.health < kFightHealth &&
             target->distance > 12.0f) {
             // Too hurt to start a fight: food first, else a rest at the surface.
