@@ -3,6 +3,7 @@
 // timer's ninety seconds, and the last mission ends at the gate with the pod's song.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/StaticData.h"
@@ -156,6 +157,42 @@ TEST_F(Campaign, TheCoveIsHeldUntilTheTimerRunsOutWhenTheMissionBeginsInPlay) {
 
 // A side quest of the kelp forest the player's way: swim to Pip's marker, take the three
 // starfish the quest puts on the sea floor, give them to Pip, read her answer.
+TEST_F(Campaign, EveryGiverStartsItsSideQuestWhenTheWhaleSwimsUp) {
+    const struct {
+        const char* giver;  // under Quests/Side Quests/Givers
+        const char* first_step;
+    } cases[] = {
+        {"Nettie", "Nettie's net"},
+        {"Whispering Conch", "The whispering conch"},
+        {"Old Pinch's Job", "Swim to Old Pinch and hear his offer"},
+        {"Lanterna's Box", "Talk to Lanterna"},
+        {"Dash's Moon Jelly", "Chase off two rays"},
+        {"Pip's Starfish", "Gather three starfish"},
+        {"Nerith's Lamps", "Beat three eels in the trench"},
+        {"Skerry's Bones", "Swim to Skerry and hear him out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.giver);
+        ASSERT_NO_FATAL_FAILURE(StartOn(30));
+        const auto side_line = [this] {
+            return Get<engine::Text>("HUD/MissionBox/SideTask")->text;
+        };
+        ASSERT_EQ(side_line(), "");
+        // Twenty units short of the giver, as deep as it is or just under the surface, then
+        // ahead on the stick.
+        const Vector3 at =
+            Find(std::string("Quests/Side Quests/Givers/") + c.giver)->transform()->position();
+        pelagic::PlayerController::Instance()->transform()->SetPosition(
+            {at.x, std::min(at.y, -1.5f), at.z - 20.0f});
+        Step(2, kDt);
+        engine::testing::SetAxis("Vertical", 1.0f);
+        for (int frame = 0; frame < 400 && side_line().empty(); ++frame)
+            Step(1, kDt);
+        engine::testing::SetAxis("Vertical", 0.0f);
+        EXPECT_EQ(side_line(), c.first_step);
+    }
+}
+
 TEST_F(Campaign, PipsStarfishAreGatheredAndGivenBackForItsReward) {
     ASSERT_NO_FATAL_FAILURE(StartOn(5));
     auto* whale = pelagic::PlayerController::Instance();
