@@ -137,15 +137,15 @@ void Animator::Bind() {
     if (c == nullptr)
         return;
     behaviours_.clear();
-    behaviours_.resize(c->states().size());
-    for (size_t s = 0; s < c->states().size(); ++s) {
-        for (const AnimatorStateBehaviour& spec : c->states()[s].behaviours) {
+    for (const AnimatorState& state : c->states()) {
+        for (const AnimatorStateBehaviour& spec : state.behaviours) {
             auto instance = spec.type->create();
             CopyFields(*spec.type->type, spec.type->holder(spec.prototype.get()),
                        spec.type->holder(instance.get()), CloneContext{});
-            behaviours_[s].push_back(std::move(instance));
+            behaviours_.push_back(std::move(instance));
         }
     }
+    behaviours_.shrink_to_fit();
     ResetToDefaults();
 }
 
@@ -365,6 +365,12 @@ std::string_view Animator::currentStateName() const {
 
 // ---- Update --------------------------------------------------------------------------------
 
+std::span<const std::unique_ptr<StateMachineBehaviour>> Animator::BehavioursOf(int state) const {
+    // The controller the instances were made for.
+    const AnimatorState& s = bound_to_->states()[static_cast<size_t>(state)];
+    return {behaviours_.data() + s.firstBehaviour, s.behaviours.size()};
+}
+
 bool Animator::Alive(const Guard& guard) const {
     // Resolve first: nothing of `this` is read once the component is gone.
     if (Object::Resolve(guard.id) != this)
@@ -398,7 +404,7 @@ void Animator::NoteQuiet(const AnimatorState& state, double multiplier) {
     if (!entered_ || changed_ || play_pending_ || entering_ || !state.events.empty() ||
         state.waitsOnTime)
         return;
-    for (const auto& behaviour : behaviours_[state_]) {
+    for (const auto& behaviour : BehavioursOf(state_)) {
         if (!behaviour->UpdateIsSteady())
             return;
     }
@@ -450,7 +456,7 @@ void Animator::Advance(float dt) {
     normalized_time_ = to;
 
     const AnimatorStateInfo info = InfoOf(state);
-    for (auto& behaviour : behaviours_[state_]) {
+    for (const auto& behaviour : BehavioursOf(state_)) {
         behaviour->OnStateUpdate(*this, info, 0);
         if (!Alive(guard))
             return;
@@ -466,7 +472,7 @@ bool Animator::SwitchTo(int target, double normalized_time, const Guard& guard) 
         // Cleared first, so a switch cut short by a callback never exits the state twice.
         entered_ = false;
         const AnimatorStateInfo info = InfoOf(c->states()[state_]);
-        for (auto& behaviour : behaviours_[state_]) {
+        for (const auto& behaviour : BehavioursOf(state_)) {
             behaviour->OnStateExit(*this, info, 0);
             if (!Alive(guard))
                 return false;
@@ -479,7 +485,7 @@ bool Animator::SwitchTo(int target, double normalized_time, const Guard& guard) 
     entering_ = true;
     entered_ = true;
     const AnimatorStateInfo info = InfoOf(c->states()[state_]);
-    for (auto& behaviour : behaviours_[state_]) {
+    for (const auto& behaviour : BehavioursOf(state_)) {
         behaviour->OnStateEnter(*this, info, 0);
         if (!Alive(guard))
             return false;

@@ -34,6 +34,7 @@
 
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -161,8 +162,12 @@ private:
     int frames_waited_ = 0;
     float waited_dt_ = 0.0f;
     std::vector<Value> values_;
-    // One instance per behaviour entry of each state, made once at binding.
-    std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;
+    // The current state's behaviour instances (a range of behaviours_).
+    std::span<const std::unique_ptr<StateMachineBehaviour>> BehavioursOf(int state) const;
+
+    // One instance per behaviour entry of each state, state after state (see
+    // AnimatorState::firstBehaviour), made once at binding.
+    std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours_;
     mutable std::vector<std::string> warned_;
 };
 

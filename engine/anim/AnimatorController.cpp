@@ -47,6 +47,11 @@ public:
         }
         if (doc.contains("transitions"))
             ReadTransitions(doc["transitions"]);
+        int behaviours = 0;
+        for (AnimatorState& state : out_.states_) {
+            state.firstBehaviour = behaviours;
+            behaviours += static_cast<int>(state.behaviours.size());
+        }
         bool any_state_waits = false;
         for (int index : out_.any_state_)
             any_state_waits = any_state_waits || out_.transitions_[index].exitTime.has_value();

@@ -74,6 +74,9 @@ struct AnimatorState {
     bool loop = false;
     std::vector<AnimationEvent> events;  // sorted by time
     std::vector<AnimatorStateBehaviour> behaviours;
+    // Where this state's behaviours start in an animator's instances, which are kept state
+    // after state in one list.
+    int firstBehaviour = 0;
     std::vector<int> transitions;  // indices into the controller's transitions, in file order
     // A transition out of it (its own or from any state) has an exit time, so time alone can
     // take it. Otherwise only a parameter write (by game code, an event or a behaviour) can.
