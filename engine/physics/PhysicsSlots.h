@@ -44,6 +44,20 @@ struct WorldEntry {
 
 struct BodySlot;
 
+// Sphere shapes are shared by every collider of the same radius (a crowd comes in a few sizes and
+// Bullet never changes a shape it is given); other shapes belong to their collider.
+struct ShapeRelease {
+    bool owned = true;
+    ShapeRelease() = default;
+    explicit ShapeRelease(bool is_owned) : owned(is_owned) {}
+    ShapeRelease(std::default_delete<btCollisionShape>) {}  // from a plain owning pointer
+    void operator()(btCollisionShape* shape) const {
+        if (owned)
+            delete shape;
+    }
+};
+using ShapePtr = std::unique_ptr<btCollisionShape, ShapeRelease>;
+
 struct ColliderSlot : WorldEntry {
     Collider* collider = nullptr;
     BodySlot* attached = nullptr;  // the body this collider moves with
@@ -51,8 +65,8 @@ struct ColliderSlot : WorldEntry {
     int layer = 0;
     ShapeDesc desc;
     Vector3 scale;
-    std::unique_ptr<btCollisionShape> shape;  // null: nothing to collide with (empty heightfield)
-    std::vector<float> heights;               // heightfield samples; Bullet reads them in place
+    ShapePtr shape;              // null: nothing to collide with (empty heightfield)
+    std::vector<float> heights;  // heightfield samples; Bullet reads them in place
     Vector3 offset;  // shape origin from the collider's centre, object axes, world units
     // Transform readings at the last push: world pose for standalone colliders, pose in the
     // body's frame for members.

@@ -3,7 +3,11 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 #include "engine/physics/HeightfieldCollider.h"
 #include "engine/scene/Transform.h"
@@ -13,6 +17,15 @@ namespace {
 
 // Bullet's default margin for boxes; smaller boxes get a smaller one.
 constexpr float kBoxMargin = 0.04f;
+
+// One sphere shape per radius, kept for the whole run (there are a handful of sizes).
+btCollisionShape* SharedSphere(float radius) {
+    static auto* spheres = new std::unordered_map<uint32_t, std::unique_ptr<btSphereShape>>();
+    std::unique_ptr<btSphereShape>& shape = (*spheres)[std::bit_cast<uint32_t>(radius)];
+    if (shape == nullptr)
+        shape = std::make_unique<btSphereShape>(radius);
+    return shape.get();
+}
 
 }  // namespace
 
@@ -40,8 +53,8 @@ void ShapeBuilder::Build(ColliderSlot* s) {
             break;
         case ShapeDesc::Kind::Sphere: {
             float r = desc.v[0] * std::max({sx, sy, sz});
-            shape = std::make_unique<btSphereShape>(std::max(r, kMinExtent));
-            break;
+            s->shape = ShapePtr(SharedSphere(std::max(r, kMinExtent)), ShapeRelease(false));
+            return;
         }
         case ShapeDesc::Kind::Box: {
             btVector3 half(std::max(desc.v[0] * sx * 0.5f, kMinExtent),
