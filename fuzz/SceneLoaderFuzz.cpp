@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
@@ -15,13 +17,28 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
 
+namespace {
+
+std::filesystem::path& Folder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+void RemoveFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(Folder(), ec);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetPrintLevel(engine::LogLevel::Error);
-    // Nothing may reach the player's own data folder.
-    const std::filesystem::path folder =
+    // Nothing may reach the player's own data folder; the private one goes at exit.
+    Folder() =
         std::filesystem::temp_directory_path() / ("pelagic-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    engine::DataFolder::Override(folder);
+    std::filesystem::create_directories(Folder());
+    engine::DataFolder::Override(Folder());
+    std::atexit(RemoveFolder);
     (void)engine::Layers::Reload();
     return 0;
 }
