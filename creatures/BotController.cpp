@@ -75,7 +75,7 @@ void BotController::Init() {
     }
 
     PEL_START_ROUTINE(cr_SpawnCD);
-    clock_.Clear();
+    // Called again, it keeps the creatures' waiting timers.
     PEL_STOP_ROUTINE(cr_CreatureClock);
     PEL_START_ROUTINE(cr_CreatureClock);
     inited_ = true;

@@ -72,9 +72,4 @@ void CreatureClock::HandBack() {
     }
 }
 
-void CreatureClock::Clear() {
-    queue_.clear();
-    due_.clear();
-}
-
 }  // namespace pelagic

@@ -30,7 +30,6 @@ public:
     // Empties the clock, giving each timer still waiting back to its creature, in the order they
     // were set (the clock stops running).
     void HandBack();
-    void Clear();
     size_t pending() const { return queue_.size(); }
 
 private:
