@@ -353,6 +353,28 @@ TEST_F(LinksTest, StoreButtonsOpenTheirLinksAndSayWhichInADevelopmentBuild) {
     EXPECT_TRUE(LogContains("FreeGamesURL"));
 }
 
+// A store button whose link in the content points at the player's own machine opens nothing in
+// the game (the development build may, for a local test server); the refusal is logged.
+TEST_F(LinksTest, AStoreButtonLinkedToThisMachineOpensNothing) {
+    engine::Http::AllowPrivateHosts(false);
+    LoadScene(R"({"objects": [
+      {"name": "Links", "components": [{"type": "URLsManager",
+        "gameURL": "https://example.org/game", "freeGamesURL": "http://127.1:8080/admin"}]},
+      {"name": "Menu", "components": [{"type": "Canvas"}], "children": [
+        {"name": "FreeGames", "components": [
+          {"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"},
+          {"type": "Button", "onClick": [{"target": {"ref": "/Links", "component": "URLsManager"},
+                                          "method": "OpenFreeGamesURL"}]}]}]}]})");
+    Step();
+    ASSERT_TRUE(engine::testing::Tap("Menu/FreeGames"));
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(LogContains("this machine or a private network"));
+
+    engine::Http::AllowPrivateHosts(true);
+    ASSERT_TRUE(engine::testing::Tap("Menu/FreeGames"));
+    EXPECT_EQ(opened_, std::vector<std::string>{"http://127.1:8080/admin"});
+}
+
 TEST(LinksSettingsTest, ShippedLinksAreUsable) {
     engine::Result<LinksSettings> loaded = LinksSettings::Load();
     ASSERT_TRUE(loaded) << loaded.error();
