@@ -1,6 +1,7 @@
 #include "autopilot/AutopilotRun.h"
 
 #include <cmath>
+#include <set>
 
 #include "autopilot/Hands.h"
 #include "autopilot/Pilot.h"
@@ -98,7 +99,9 @@ engine::Result<void> AutopilotRun::Run() {
         return true;
     };
     double next_trace = 0;
-    int side_quest = -1;  // the side quest running at the last frame, -1 none
+    int side_quest = -1;      // the side quest running at the last frame, -1 none
+    std::set<int> side_done;  // the side quests played to their end
+    int side_total = 0;
     bool side_at_last = false;
     std::string side_name;
     for (;;) {
@@ -130,7 +133,20 @@ engine::Result<void> AutopilotRun::Run() {
         if (StaticData::gameFinished && sight.final_message) {
             say("autopilot: the final message shows at " + Fixed(game_seconds_) +
                 " s of game time, level " + std::to_string(StaticData::PlayerLevel));
-            finish(engine::Ok());
+            // A whole campaign with its side quests plays every one of them on the way.
+            std::string missed;
+            if (options_.side_quests && options_.last_mission < 0 && side_total > 0) {
+                for (int k = 0; k < side_total; ++k) {
+                    if (side_done.count(k) == 0)
+                        missed += (missed.empty() ? "" : ", ") + std::to_string(k);
+                }
+            }
+            if (!missed.empty()) {
+                finish(engine::Error{"autopilot: the final message showed, but side quests " +
+                                     missed + " were never played to their end"});
+            } else {
+                finish(engine::Ok());
+            }
             break;
         }
         if (mission > kLastMission && !sight.final_message && !restarted_for_final &&
@@ -147,6 +163,7 @@ engine::Result<void> AutopilotRun::Run() {
         }
         // Side quests done: the running one ends after its last step.
         if (const SideTasksController* side = Sea::sideTasks_controller.get()) {
+            side_total = static_cast<int>(side->tasks.size());
             const MultiTask* quest = side->current_multitask();
             if (side->Current_task() != nullptr && quest != nullptr) {
                 side_quest = side->multiTask;
@@ -155,6 +172,7 @@ engine::Result<void> AutopilotRun::Run() {
             } else if (side_quest >= 0) {
                 if (side_at_last) {
                     ++side_quests_done_;
+                    side_done.insert(side_quest);
                     say("autopilot: side quest " + std::to_string(side_quest) + " \"" + side_name +
                         "\" completed at " + Fixed(game_seconds_) + " s of game time, level " +
                         std::to_string(StaticData::PlayerLevel));

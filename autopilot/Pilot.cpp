@@ -47,6 +47,7 @@ constexpr float kFrozenSeconds = 2.0f;
 constexpr float kWindowTapGap = 0.35f;
 // Game seconds the autopilot works on one side-quest step before it leaves it for the mission.
 constexpr float kSideStepPatience = 120.0f;
+constexpr float kSideStepPause = 180.0f;
 // Game seconds a side-quest step's things are looked for round where it began, and the rings.
 constexpr float kSideSearch = 90.0f;
 constexpr float kSideRings[3] = {20.0f, 40.0f, 65.0f};
@@ -1156,14 +1157,10 @@ void Pilot::DoMission(const Sight& s, Hands& hands, float game_time, float real_
     }
     // A side quest runs beside the mission: its steps first, for a while.
     if (s.side != side_line_) {
-        // A quest begun at a giver and ended: that giver is done with, and the quest too if it
-        // is offered again on the way past.
+        // A quest begun at a giver and ended: that giver is not swum into again (a quest offered
+        // again on the way past is played again: one running keeps the others from beginning).
         if (s.side.empty() && !quest_giver_.empty())
             done_givers_.insert(quest_giver_);
-        if (s.side.empty() && !side_first_line_.empty())
-            done_side_.insert(side_first_line_);
-        if (side_line_.empty() && !s.side.empty())
-            side_first_line_ = s.side;
         if (side_line_.empty() && !s.side.empty()) {
             // Offered by the giver swum into, else by the one last seen close (its marker goes
             // out as the quest begins).
@@ -1179,16 +1176,19 @@ void Pilot::DoMission(const Sight& s, Hands& hands, float game_time, float real_
         side_began_at_ = s.position;
         side_waypoint_ = 0;
     }
-    const bool side_on = side_quests_ && !s.side.empty() &&
-                         game_time - side_since_ < kSideStepPatience &&
-                         done_side_.count(side_first_line_) == 0;
+    // Worked on for a while, then left for the mission a while, then taken up again (a side
+    // quest left for good would keep every other giver's quest from beginning).
+    const bool side_on =
+        side_quests_ && !s.side.empty() &&
+        std::fmod(game_time - side_since_, kSideStepPatience + kSideStepPause) < kSideStepPatience;
     if (side_on && FollowLine(s, hands, s.side, false, game_time, real_time)) {
         doing_ = "side quest: " + doing_;
         return;
     }
     // A side-quest thing not in view yet (the giver's starfish, a box): looked for round where
     // its line began, for a while.
-    if (side_on && game_time - side_since_ < kSideSearch) {
+    if (side_on &&
+        std::fmod(game_time - side_since_, kSideStepPatience + kSideStepPause) < kSideSearch) {
         const float r = kSideRings[(side_waypoint_ / 8) % 3];
         const float a = static_cast<float>(side_waypoint_ % 8) * 45.0f * engine::Mathf::Deg2Rad;
         const engine::Vector3 w{side_began_at_.x + r * std::sin(a), s.surface - 8.0f,

@@ -188,8 +188,6 @@ private:
     float near_giver_at_ = -100.0f;
     std::string quest_giver_;            // the giver of the side quest running
     std::set<std::string> done_givers_;  // givers whose quest has been played to its end
-    std::string side_first_line_;        // the running side quest's first line
-    std::set<std::string> done_side_;    // first lines of the side quests played through
 
     // Things knocked away: a log once rammed counts once, so it is left where it landed. Seen
     // knocked when it moved off while the whale was at it, or when the progress line moved then.
