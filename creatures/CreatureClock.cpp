@@ -12,6 +12,8 @@ namespace {
 // A wait is due up to a microsecond early rather than a frame late, as every routine's is: frame
 // times arrive as floats, so fifty frames of 0.02 s fall a few nanoseconds short of a second.
 constexpr double kTimeSlack = 1e-6;
+// A timer keeps the low 31 bits of its creature's generation.
+constexpr uint32_t kGenMask = 0x7fffffffu;
 
 }  // namespace
 
@@ -20,21 +22,27 @@ bool CreatureClock::Later(const Timer& a, const Timer& b) {
 }
 
 void CreatureClock::Start(NPCBehaviour* npc, Kind kind, float seconds, uint32_t gen, uint64_t seq) {
-    queue_.push_back({engine::Time::timeAsDouble + seconds, seq, engine::Time::frameCount,
-                      engine::Handle<NPCBehaviour>(npc), gen, kind});
+    Timer t;
+    t.wake_at = engine::Time::timeAsDouble + seconds;
+    t.seq = seq;
+    t.npc = engine::Handle<NPCBehaviour>(npc);
+    t.set_frame = static_cast<uint32_t>(engine::Time::frameCount);
+    t.gen = gen & kGenMask;
+    t.range_check = kind == Kind::RangeCheck ? 1 : 0;
+    queue_.push_back(t);
     std::push_heap(queue_.begin(), queue_.end(), &CreatureClock::Later);
 }
 
 void CreatureClock::ResumeDue() {
     const double now = engine::Time::timeAsDouble + kTimeSlack;
-    const int64_t frame = engine::Time::frameCount;
+    const uint32_t frame = static_cast<uint32_t>(engine::Time::frameCount);
     due_.clear();
     std::vector<Timer> later;  // due by time but set this very frame: next frame at the soonest
     while (!queue_.empty() && queue_.front().wake_at <= now) {
         std::pop_heap(queue_.begin(), queue_.end(), &CreatureClock::Later);
         Timer t = std::move(queue_.back());
         queue_.pop_back();
-        if (t.set_frame >= frame)
+        if (t.set_frame == frame)
             later.push_back(std::move(t));
         else
             due_.push_back(std::move(t));
@@ -52,9 +60,12 @@ void CreatureClock::ResumeDue() {
         NPCBehaviour* npc = t.npc.get();
         if (npc == nullptr)
             continue;
-        const float again = npc->OnClock(t.kind, t.gen);
-        if (again >= 0.0f && npc == t.npc.get() && npc->ClockGeneration(t.kind) == t.gen)
-            Start(npc, t.kind, again, t.gen, t.seq);
+        const Kind kind = t.kind();
+        if ((npc->ClockGeneration(kind) & kGenMask) != t.gen)
+            continue;  // stopped since it was set
+        const float again = npc->OnClock(kind);
+        if (again >= 0.0f && npc == t.npc.get() && (npc->ClockGeneration(kind) & kGenMask) == t.gen)
+            Start(npc, kind, again, t.gen, t.seq);
     }
     due_.clear();
 }
@@ -67,8 +78,8 @@ void CreatureClock::HandBack() {
     const double now = engine::Time::timeAsDouble;
     for (const Timer& t : waiting) {
         NPCBehaviour* npc = t.npc.get();
-        if (npc != nullptr && npc->ClockGeneration(t.kind) == t.gen)
-            npc->TakeBackTimer(t.kind, static_cast<float>(t.wake_at - now));
+        if (npc != nullptr && (npc->ClockGeneration(t.kind()) & kGenMask) == t.gen)
+            npc->TakeBackTimer(t.kind(), static_cast<float>(t.wake_at - now));
     }
 }
 

@@ -33,13 +33,15 @@ public:
     size_t pending() const { return queue_.size(); }
 
 private:
+    // 32 bytes: two wait in the clock for every creature.
     struct Timer {
         double wake_at = 0;
         uint64_t seq = 0;
-        int64_t set_frame = 0;
         engine::Handle<NPCBehaviour> npc;
-        uint32_t gen = 0;
-        Kind kind = Kind::StateTimer;
+        uint32_t set_frame = 0;  // low bits of the frame count: only "set this frame" is asked
+        uint32_t gen : 31 = 0;
+        uint32_t range_check : 1 = 0;
+        Kind kind() const { return range_check ? Kind::RangeCheck : Kind::StateTimer; }
     };
     // Earliest wake-up first; the queue is a heap under this order.
     static bool Later(const Timer& a, const Timer& b);

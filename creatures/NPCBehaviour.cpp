@@ -279,9 +279,7 @@ void NPCBehaviour::StopTimers() {
     StopAllCoroutines();
 }
 
-float NPCBehaviour::OnClock(CreatureClock::Kind kind, uint32_t gen) {
-    if (gen != ClockGeneration(kind))
-        return -1.0f;
+float NPCBehaviour::OnClock(CreatureClock::Kind kind) {
     if (kind == CreatureClock::Kind::StateTimer) {
         StateTimerDone();
         return -1.0f;

@@ -123,9 +123,9 @@ public:
         return enable_to_eat ? InterractableType::Food : InterractableType::Enemy;
     }
 
-    // A timer of the population's clock came due; its generation says whether it was stopped
-    // since. Returns the seconds until it is due again, or a negative number for never.
-    float OnClock(CreatureClock::Kind kind, uint32_t gen);
+    // A timer of the population's clock came due (and was not stopped since). Returns the
+    // seconds until it is due again, or a negative number for never.
+    float OnClock(CreatureClock::Kind kind);
     // The clock stopped: the timer goes on as this creature's own routine, `seconds` from now.
     void TakeBackTimer(CreatureClock::Kind kind, float seconds);
     uint32_t ClockGeneration(CreatureClock::Kind kind) const {
