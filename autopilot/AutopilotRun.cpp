@@ -160,6 +160,8 @@ engine::Result<void> AutopilotRun::Run() {
             bot = Autopilot();
             if (!options_.side_quests)
                 bot.pilot().IgnoreSideQuests();
+            // A side quest the new start ends unfinished was not played to its end.
+            side_quest = -1;
         }
         // Side quests done: the running one ends after its last step.
         if (const SideTasksController* side = Sea::sideTasks_controller.get()) {
