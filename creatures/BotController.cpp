@@ -63,6 +63,7 @@ void BotController::Reflect(engine::TypeBuilder<BotController>& r) {
 void BotController::Init() {
     Instance = this;
     objects_spawned.clear();
+    ++spawned_revision_;
     all_inited_npc.clear();
     pull = MonoPull::Instance;
     if (Sea::pull)
@@ -189,6 +190,7 @@ void BotController::Cull() {
 void BotController::TakeBack(size_t index) {
     NPCNode node = objects_spawned[index];
     objects_spawned.erase(objects_spawned.begin() + static_cast<std::ptrdiff_t>(index));
+    ++spawned_revision_;
     if (MonoPull* p = pull.get()) {
         if (engine::GameObject* o = node.obj.get())
             p->Return(o, node.pull_key);
@@ -267,11 +269,13 @@ void BotController::Spawn() {
         node.inited = true;
         OnInit.Raise(node.NPC());
         objects_spawned.push_back(node);
+        ++spawned_revision_;
     } else {
         // A reused object keeps the wiring of its first use; only its key may differ.
         NPCNode node = *known;
         node.pull_key = key;
         objects_spawned.push_back(node);
+        ++spawned_revision_;
     }
 
     NPCBehaviour* npc = objects_spawned.back().NPC();
@@ -295,8 +299,10 @@ void BotController::OnNPCDie(NPCBehaviour* sender) {
     OnDeath.Raise(sender);
     // The corpse stays in the world under its own death sequence; it no longer counts.
     const int i = FindSpawned(sender != nullptr ? sender->gameObject() : nullptr);
-    if (i >= 0)
+    if (i >= 0) {
         objects_spawned.erase(objects_spawned.begin() + i);
+        ++spawned_revision_;
+    }
 }
 
 void BotController::OnNPCDestroy(NPCBehaviour* sender) {

@@ -87,6 +87,9 @@ public:
     void OnNPCDestroy(NPCBehaviour* sender);
 
     std::vector<NPCBehaviour*> GetSpawnedObjects() const;
+    // Moves on whenever a creature joins or leaves objects_spawned, so a reader that keeps its
+    // own copy of the list knows when to read it again.
+    uint64_t spawnedRevision() const { return spawned_revision_; }
 
     // A point over known sea deeper than 10 inside the ring, or none after 100 draws.
     std::optional<engine::Vector3> GetRndSpawnPosition();
@@ -115,6 +118,7 @@ private:
     int FindSpawned(const engine::GameObject* obj) const;
     void TakeBack(size_t index);
 
+    uint64_t spawned_revision_ = 0;
     float period_ = -1.0f;  // s, the respawn_cd the running population routine read
     CreatureClock clock_;
     bool clock_running_ = false;

@@ -56,28 +56,31 @@ void Radar::Update() {
         if (engine::Image* i = image.get())
             i->color = calpha;
     }
-    pullAnimals.clear();
-    npces.clear();
-    if (BotController* population = spawn_controller.get()) {
-        pullAnimals.reserve(population->objects_spawned.size());
-        npces.reserve(population->objects_spawned.size() + questNPCes.size());
-        for (const BotController::NPCNode& node : population->objects_spawned) {
-            NPCBehaviour* npc = node.NPC();
-            if (npc == nullptr)
-                continue;
-            if (npc->gameObject()->activeInHierarchy())
-                pullAnimals.emplace_back(npc->transform());
-            npces.emplace_back(npc);
+    BotController* population = spawn_controller.get();
+    if (!listed_ || population != listed_from_ ||
+        (population != nullptr && population->spawnedRevision() != listed_revision_)) {
+        ReadSpawned(population);
+    }
+    const auto append_quest_creatures = [this] {
+        std::erase_if(questNPCes, [](const engine::Handle<NPCBehaviour>& h) { return !h; });
+        npces.resize(spawned_listed_);
+        npces.insert(npces.end(), questNPCes.begin(), questNPCes.end());
+    };
+    append_quest_creatures();
+    // A creature gone without leaving the population's list would shift the dots after it.
+    const size_t drawn = std::min(npces.size(), radarObjects.size());
+    for (size_t i = 0; i < std::min(drawn, spawned_listed_); ++i) {
+        if (!npces[i]) {
+            ReadSpawned(population);
+            append_quest_creatures();
+            break;
         }
     }
-    std::erase_if(questNPCes, [](const engine::Handle<NPCBehaviour>& h) { return !h; });
-    npces.insert(npces.end(), questNPCes.begin(), questNPCes.end());
 
     const bool shapes =
         engine::KeyValueStore::Default().GetInt(PlayerSettings::kRadarShapes, 0) == 1;
     const engine::Vector3 whale = player->position();
-    const size_t drawn = std::min(npces.size(), radarObjects.size());
-    for (size_t i = 0; i < drawn; ++i) {
+    for (size_t i = 0; i < std::min(npces.size(), radarObjects.size()); ++i) {
         NPCBehaviour* npc = npces[i].get();
         engine::GameObject* dot = radarObjects[i].get();
         engine::Image* image = botColor[i].get();
@@ -100,6 +103,27 @@ void Radar::Update() {
         if (auto* rt = dot->GetComponent<engine::RectTransform>())
             rt->anchoredPosition = engine::Vector2(d.x, d.z);
     }
+}
+
+void Radar::ReadSpawned(BotController* population) {
+    pullAnimals.clear();
+    npces.clear();
+    listed_ = true;
+    listed_from_ = population;
+    listed_revision_ = population != nullptr ? population->spawnedRevision() : 0;
+    if (population != nullptr) {
+        pullAnimals.reserve(population->objects_spawned.size());
+        npces.reserve(population->objects_spawned.size() + questNPCes.size());
+        for (const BotController::NPCNode& node : population->objects_spawned) {
+            NPCBehaviour* npc = node.NPC();
+            if (npc == nullptr)
+                continue;
+            if (npc->gameObject()->activeInHierarchy())
+                pullAnimals.emplace_back(npc->transform());
+            npces.emplace_back(npc);
+        }
+    }
+    spawned_listed_ = npces.size();
 }
 
 }  // namespace pelagic

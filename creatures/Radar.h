@@ -5,6 +5,8 @@
 // number of dots is fixed by the scene.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -58,6 +60,16 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+
+private:
+    // The spawned part of npces and pullAnimals are read again from the population only when its
+    // list has changed (or a creature drawn from them is gone); the quest creatures after them
+    // every frame.
+    void ReadSpawned(BotController* population);
+    BotController* listed_from_ = nullptr;
+    uint64_t listed_revision_ = 0;
+    bool listed_ = false;
+    size_t spawned_listed_ = 0;  // how many of npces come from the population
 };
 
 }  // namespace pelagic

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/StaticData.h"
+#include "creatures/BotController.h"
 #include "creatures/NPCBehaviour.h"
 #include "creatures/Radar.h"
 #include "engine/input/InputFeed.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
@@ -289,6 +292,84 @@ TEST_F(RadarGameTest, ColoursByHarmFirstThenAggressionWithShapesForTheColourBlin
     engine::KeyValueStore::Default().SetInt("Settings.RadarShapes", 0);
     Step();
     EXPECT_NE(Dot(2)->sprite.path.find("circle"), std::string::npos) << "colours alone";
+}
+
+// The radar keeps its own copy of the population's list; every frame its dots must be the ones
+// a list read afresh from the population gives, while creatures spawn, die, are taken back, are
+// destroyed outright and swim in and out of range.
+TEST_F(RadarGameTest, DotsMatchAListReadAfreshEachFrameWhileThePopulationChanges) {
+    BotController* population = radar_->spawn_controller.get();
+    ASSERT_NE(population, nullptr);
+    const auto expect_fresh_dots = [&](int frame) {
+        SCOPED_TRACE(frame);
+        std::vector<NPCBehaviour*> fresh;
+        for (NPCBehaviour* npc : population->GetSpawnedObjects()) {
+            if (npc != nullptr)
+                fresh.push_back(npc);
+        }
+        for (const auto& quest : radar_->questNPCes) {
+            if (quest)
+                fresh.push_back(quest.get());
+        }
+        const engine::Vector3 whale = Find("Player")->transform()->position();
+        for (size_t i = 0; i < radar_->radarObjects.size(); ++i) {
+            engine::Image* dot = Dot(i);
+            if (i >= fresh.size()) {
+                EXPECT_EQ(dot->color.a, 0.0f) << "dot " << i << " has no creature";
+                continue;
+            }
+            const engine::Vector3 d = fresh[i]->transform()->position() - whale;
+            const engine::Color want = d.sqrMagnitude() >= Radar::kRangeSqr ? radar_->calpha
+                                       : fresh[i]->damage < 1               ? Radar::kHarmless
+                                       : fresh[i]->agressive                ? Radar::kAggressive
+                                                                            : Radar::kHurts;
+            EXPECT_EQ(dot->color, want) << "dot " << i;
+            EXPECT_EQ(
+                radar_->radarObjects[i]->GetComponent<engine::RectTransform>()->anchoredPosition,
+                engine::Vector2(d.x, d.z))
+                << "dot " << i;
+        }
+    };
+    const auto whale_at = [&] { return Find("Player")->transform()->position(); };
+    size_t changes = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        const std::vector<NPCBehaviour*> live = population->GetSpawnedObjects();
+        const size_t n = live.size();
+        switch (frame % 6) {
+            case 0:
+            case 5:
+                population->Spawn();
+                break;
+            case 1:
+                if (n > 1)
+                    population->OnNPCDie(live[n / 2]);
+                break;
+            case 2:
+                if (n > 0)
+                    population->OnNPCDestroy(live[0]);
+                break;
+            case 3:
+                if (n > 2 && live[1] != nullptr) {
+                    // Gone at the end of this frame, still listed by the population after it.
+                    engine::Destroy(live[1]->gameObject());
+                    Step();
+                }
+                break;
+            case 4:
+                for (size_t i = 0; i < n; ++i) {
+                    if (live[i] != nullptr)
+                        live[i]->transform()->SetPosition(
+                            whale_at() +
+                            (i % 2 == 0 ? engine::Vector3(0, 0, 20.0f + static_cast<float>(frame))
+                                        : engine::Vector3(300, 0, 0)));
+                }
+                break;
+        }
+        changes += population->GetSpawnedObjects().size() != n ? 1 : 0;
+        Step();
+        expect_fresh_dots(frame);
+    }
+    EXPECT_GT(changes, 20u) << "the list should have changed under the radar";
 }
 
 }  // namespace
