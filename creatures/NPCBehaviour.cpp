@@ -332,40 +332,46 @@ void NPCBehaviour::FixedUpdate() {
     if (hp <= 0)
         return;
     const float dt = engine::Time::fixedDeltaTime;
+    // The pose is read once a step: each read walks the parent chain.
+    engine::Transform* t = transform();
     if (selfInitialize) {
         if (!block)
-            SimpleMove(dt);
+            SimpleMove(dt, t->position());
         return;
     }
+    engine::Vector3 at = t->position();
     if (const engine::Transform* whale = WhaleBody()) {
-        sqrMagnitudeToPlayer = (transform()->position() - whale->position()).sqrMagnitude();
-        if (agressive && sqrMagnitudeToPlayer < distanceAgressive && !Provoked())
+        sqrMagnitudeToPlayer = (at - whale->position()).sqrMagnitude();
+        if (agressive && sqrMagnitudeToPlayer < distanceAgressive && !Provoked()) {
             SetState(coward ? States::Panic : States::Agressive);
+            at = t->position();  // a listener to the new state may have moved it
+        }
     }
     if (state == States::Agressive)
-        BattleMove(dt);
+        BattleMove(dt, at);
     else
-        SimpleMove(dt);
+        SimpleMove(dt, at);
 }
 
-void NPCBehaviour::SimpleMove(float dt) {
-    Swim(dt, speed * dt);
+void NPCBehaviour::SimpleMove(float dt, const engine::Vector3& at) {
+    Swim(dt, speed * dt, at);
 }
 
-void NPCBehaviour::BattleMove(float dt) {
+void NPCBehaviour::BattleMove(float dt, const engine::Vector3& at) {
     if (engine::Transform* chased = target.get()) {
-        const engine::Vector3 to = chased->position() - transform()->position();
+        const engine::Vector3 to = chased->position() - at;
         if (to.sqrMagnitude() > 0.0f) {
             target_rotation = engine::Quaternion::LookRotation(to);
             has_heading_ = true;
         }
     }
-    Swim(dt, AttackRange() ? 0.0f : dash_speed * dt);
+    Swim(dt, AttackRange() ? 0.0f : dash_speed * dt, at);
 }
 
-void NPCBehaviour::Swim(float dt, float distance) {
+void NPCBehaviour::Swim(float dt, float distance, const engine::Vector3& at) {
     // The turn, the move and the depth limit make one pose: each transform write goes through
-    // the parent chain, so only a changed rotation and one final position are written.
+    // the parent chain, so only a changed rotation and one final position are written. Turning
+    // leaves the creature where it is, so `at` stays its position.
     engine::Transform* t = transform();
     engine::Quaternion facing = t->rotation();
     if (has_heading_) {  // nothing chosen yet: keep the authored facing
@@ -377,7 +383,7 @@ void NPCBehaviour::Swim(float dt, float distance) {
             facing = turned;
         }
     }
-    const engine::Vector3 from = t->position();
+    const engine::Vector3 from = at;
     engine::Vector3 to = from + facing * engine::Vector3::forward * distance;
     if (KeepsUnderSurface() && to.y > waterLevel - kSurfaceGap)
         to.y = waterLevel - kSurfaceGap;

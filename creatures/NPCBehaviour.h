@@ -146,11 +146,12 @@ protected:
     void OnDisable() override;
     void FixedUpdate() override;
 
-    void SimpleMove(float dt);
-    void BattleMove(float dt);
-    // One step of swimming: turn toward target_rotation, then `distance` units forward along
-    // the new facing, kept under the surface.
-    void Swim(float dt, float distance);
+    // `at` is where the creature is at the start of the step, read once by FixedUpdate.
+    void SimpleMove(float dt, const engine::Vector3& at);
+    void BattleMove(float dt, const engine::Vector3& at);
+    // One step of swimming from `at`: turn toward target_rotation, then `distance` units forward
+    // along the new facing, kept under the surface.
+    void Swim(float dt, float distance, const engine::Vector3& at);
     // Sea creatures never swim closer than 5 to the surface; a land creature stands where it is.
     virtual bool KeepsUnderSurface() const { return true; }
     // Starts cr_AttackCD: "AttackEnable" is set again attack_cd seconds from now.
