@@ -128,6 +128,10 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
         }
     }
     SortIntoBuckets(pairs, bucket_start_, cell_items_);
+    // The watchers themselves in cell order, so that a sphere reads its cell's run straight.
+    cell_watchers_.resize(cell_items_.size());
+    for (size_t k = 0; k < cell_items_.size(); ++k)
+        cell_watchers_[k] = watchers_[cell_items_[k]];
 
     parked_count_ = 0;
     for (size_t i = 0; i < standalone.size(); ++i) {
@@ -149,9 +153,11 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
         const btVector3 lo = centre - extent, hi = centre + extent;
         const uint32_t group = n.group;
         const uint32_t mask = n.mask;
+        // A parked sphere only asks whether a watcher is near, one in Bullet whether any is
+        // still within kKeep: the first one found settles it.
         bool near = false, keep = false;
-        auto consider = [&](uint32_t k) {
-            const Watcher& w = watchers_[k];
+        bool settled = false;
+        auto consider = [&](const Watcher& w) {
             if ((w.group & mask) == 0 || (group & w.mask) == 0 || w.owner == n.owner)
                 return;
             if (!Overlap(lo, hi, w.lo, w.hi, kKeep))
@@ -159,12 +165,14 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
             keep = true;
             if (Overlap(lo, hi, w.lo, w.hi, kNear))
                 near = true;
+            settled = n.parked ? near : keep;
         };
         const uint32_t bucket = Bucket(CellOf(n.pos.x, kCell), CellOf(n.pos.z, kCell));
-        for (uint32_t k = bucket_start_[bucket]; k < bucket_start_[bucket + 1] && !near; ++k)
-            consider(cell_items_[k]);
-        for (size_t k = 0; k < everywhere.size() && !near; ++k)
-            consider(everywhere[k]);
+        const Watcher* run = cell_watchers_.data();
+        for (uint32_t k = bucket_start_[bucket]; k < bucket_start_[bucket + 1] && !settled; ++k)
+            consider(run[k]);
+        for (size_t k = 0; k < everywhere.size() && !settled; ++k)
+            consider(watchers_[everywhere[k]]);
 
         if (n.parked && near) {
             ColliderSlot* s = standalone[i];

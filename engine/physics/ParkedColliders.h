@@ -99,6 +99,7 @@ private:
     std::vector<Binned> binned_;
     std::vector<uint32_t> bucket_start_;  // kBuckets + 1 prefix sums into cell_items_
     std::vector<uint32_t> cell_items_;
+    std::vector<Watcher> cell_watchers_;  // watchers_[cell_items_[k]] for every k
     size_t parked_count_ = 0;
 
     bool query_grid_valid_ = false;

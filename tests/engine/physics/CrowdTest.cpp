@@ -77,6 +77,26 @@ TEST_F(Crowd, ATriggerThatComesNearASwimmerMeetsItAsItWouldAnyCollider) {
     EXPECT_EQ(TakeLog(), (Log{"Swimmer:Exit:Probe", "Probe:Exit:Swimmer"}));
 }
 
+// One trigger close beside a swimmer (not yet touching) must not hide another that comes onto it
+// in the same step, whichever of the two the world knew first.
+TEST_F(Crowd, ASwimmerBesideOneTriggerStillMeetsAnotherThatComesOntoIt) {
+    LoadScene(R"({"objects": [
+      {"name": "Swimmer", "components": [{"type": "SphereCollider", "radius": 0.5},
+                                         {"type": "PhysicsRecorder"}]},
+      {"name": "Beside", "transform": {"position": [-60, 0, 0]},
+       "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.5}]},
+      {"name": "Probe", "transform": {"position": [-80, 0, 0]},
+       "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.5},
+                      {"type": "PhysicsRecorder"}]}
+    ]})");
+    Swim(5);
+    TakeLog();
+    Find("Beside")->transform()->localPosition = SwimmerAt() + Vector3(-2.5f, 0, 0);
+    Find("Probe")->transform()->localPosition = SwimmerAt() + Vector3(0.8f, 0, 0);
+    Steps(1);
+    EXPECT_EQ(TakeLog(), (Log{"Swimmer:Enter:Probe", "Probe:Enter:Swimmer"}));
+}
+
 TEST_F(Crowd, ABodyThrownAtASwimmerBumpsIt) {
     LoadScene(kCrowd);
     Swim(5);
