@@ -10,11 +10,13 @@ namespace {
 
 // Watchers are binned by the cells (kCell units square, in x and z) they may reach; parked
 // colliders for queries by the cell of their centre (kQueryCell). Cells hash into kBuckets.
-constexpr float kCell = 16.0f;
+constexpr float kCell = 8.0f;
 constexpr float kQueryCell = 8.0f;
 constexpr uint32_t kBuckets = 4096;
 // Candidates for queries are found generously; Bullet's own test decides.
 constexpr float kSlack = 1e-2f;
+// Cells a watcher goes into reach this much farther than any sphere could meet it.
+constexpr float kReachMargin = 0.25f;
 // A watcher reaching more cells than this is checked by everyone instead.
 constexpr int64_t kMaxWatcherCells = 1024;
 
@@ -106,12 +108,13 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
         watchers_.push_back(w);
     }
 
-    // Each watcher goes into every cell from which a sphere's centre could be within kKeep.
+    // Each watcher goes into every cell from which the centre of one of this step's spheres
+    // could be within kKeep (with a margin for rounding).
     static thread_local std::vector<std::pair<uint32_t, uint32_t>> pairs;
     static thread_local std::vector<uint32_t> everywhere;
     pairs.clear();
     everywhere.clear();
-    const float reach = kKeep + kMaxRadius;
+    const float reach = kKeep + noted_max_radius_ + kReachMargin;
     for (uint32_t i = 0; i < watchers_.size(); ++i) {
         const Watcher& w = watchers_[i];
         const int32_t x0 = CellOf(w.lo.x() - reach, kCell), x1 = CellOf(w.hi.x() + reach, kCell);

@@ -35,7 +35,10 @@ public:
 
     // Before a step the world pushes every standalone collider and notes each one here right
     // after (while its slot is at hand), so that the parking pass reads one flat array.
-    void BeginNotes(size_t count) { notes_.resize(count); }
+    void BeginNotes(size_t count) {
+        notes_.resize(count);
+        noted_max_radius_ = 0.0f;
+    }
     void Note(size_t index, const ColliderSlot* s) {
         Noted& n = notes_[index];
         n.pos = s->pushed_pos;
@@ -44,6 +47,8 @@ public:
         n.mask = s->mask;
         n.owner = s->owner;
         n.eligible = Eligible(s);
+        if (n.eligible && n.radius > noted_max_radius_)
+            noted_max_radius_ = n.radius;
         n.parked = s->parked;
         n.watcher = s->trigger && s->shape != nullptr && s->object != nullptr &&
                     s->object->getBroadphaseHandle() != nullptr;
@@ -95,6 +100,7 @@ private:
 
     // Scratch and grids, reused every step.
     std::vector<Noted> notes_;
+    float noted_max_radius_ = 0.0f;  // the largest movable sphere noted this step
     std::vector<Watcher> watchers_;
     std::vector<Binned> binned_;
     std::vector<uint32_t> bucket_start_;  // kBuckets + 1 prefix sums into cell_items_

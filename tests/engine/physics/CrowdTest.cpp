@@ -138,10 +138,14 @@ TEST_F(Crowd, ASwimmerGrownOrMovedToAnotherLayerFarFromEverythingStillMeetsTrigg
         const char* name;
         std::function<void(GameObject*)> change;
         float reach;  // the swimmer's radius afterwards
+        float side;   // the probe comes from +x or -x
     };
     const Case cases[] = {
-        {"grown", [](GameObject* go) { go->GetComponent<SphereCollider>()->radius = 2.0f; }, 2.0f},
-        {"another layer", [](GameObject* go) { go->layer = 4; }, 0.5f},
+        {"grown", [](GameObject* go) { go->GetComponent<SphereCollider>()->radius = 2.0f; }, 2.0f,
+         1.0f},
+        {"grown big, met from afar",
+         [](GameObject* go) { go->GetComponent<SphereCollider>()->radius = 7.0f; }, 7.0f, -1.0f},
+        {"another layer", [](GameObject* go) { go->layer = 4; }, 0.5f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +155,8 @@ TEST_F(Crowd, ASwimmerGrownOrMovedToAnotherLayerFarFromEverythingStillMeetsTrigg
         c.change(Find("Swimmer"));
         Swim(5);
         TakeLog();
-        Find("Probe")->transform()->localPosition = SwimmerAt() + Vector3(c.reach + 0.3f, 0, 0);
+        Find("Probe")->transform()->localPosition =
+            SwimmerAt() + Vector3(c.side * (c.reach + 0.3f), 0, 0);
         Steps(1);
         EXPECT_EQ(TakeLog(), (Log{"Swimmer:Enter:Probe", "Probe:Enter:Swimmer"}));
         EXPECT_TRUE(Physics::Raycast(SwimmerAt() + Vector3(0, 10, 0), Vector3::down, 20.0f,
