@@ -242,9 +242,24 @@ void Scene::RunList(HookList& list, F call) {
     SortAndCompact(list);
     iterating_ = true;
     // Entries added meanwhile wait for the next frame; removed ones are skipped by their flag.
+    // Thousands of creatures' components lie wherever they were allocated: the component a few
+    // entries ahead is fetched, and the transform of a nearer one, while this one runs.
+    constexpr size_t kAhead = 8;
     const size_t count = list.items.size();
+    // (The list may grow meanwhile: it is read afresh every time.)
+    const std::vector<Component*>& items = list.items;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = list.items[i];
+        if (i + 2 * kAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(items[i + 2 * kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (i + kAhead < count) {
+            const char* t = reinterpret_cast<const char*>(items[i + kAhead]->transform_);
+            __builtin_prefetch(t);
+            __builtin_prefetch(t + 64);
+        }
+        Component* c = items[i];
         if (c->live_)
             call(c);
     }
