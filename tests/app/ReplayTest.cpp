@@ -197,7 +197,17 @@ protected:
         options_.no_ads = true;
         engine::DataFolder::Override(options_.data_dir);
         ASSERT_NO_FATAL_FAILURE(pelagic::testing::StoreGameInProgress(500));
-        auto played = PlaySession(*client_, options_, input);
+        // Frames paced to a display's 60 a second: an unpaced hidden window draws a frame in a
+        // millisecond or two, and a session of a hundred frames would last a tenth of a second.
+        Uint64 last = 0;
+        auto paced = [&](int frame) {
+            const Uint64 tick = SDL_GetTicks64();
+            if (last != 0 && tick - last < kFrameMs)
+                SDL_Delay(static_cast<Uint32>(kFrameMs - (tick - last)));
+            last = SDL_GetTicks64();
+            input(frame);
+        };
+        auto played = PlaySession(*client_, options_, paced);
         ASSERT_TRUE(played.ok()) << played.error();
     }
     // The game binary's replay of the session ends on the session's own dump.
@@ -240,6 +250,7 @@ protected:
         ASSERT_EQ(engine::Screen::width, 400) << "the window did not grow";
     }
 
+    static constexpr Uint64 kFrameMs = 16;
     std::unique_ptr<Client> client_;
     ClientOptions options_;
 };
