@@ -62,6 +62,17 @@ json Step(const char* kind, const char* key, int value = 1) {
     return step;
 }
 
+// The check passes when `problem` is null, else fails naming mission 0's first step and `problem`.
+void ExpectFirstStepCheck(const engine::Result<void>& checked, const char* problem) {
+    if (problem == nullptr) {
+        EXPECT_TRUE(checked.ok()) << checked.error();
+        return;
+    }
+    ASSERT_FALSE(checked.ok());
+    EXPECT_NE(checked.error().find("mission 0, step 0"), std::string::npos) << checked.error();
+    EXPECT_NE(checked.error().find(problem), std::string::npos) << checked.error();
+}
+
 // The sea with one quest line of one mission holding `step`.
 json WithStep(json step, bool side = false) {
     json objects = Sea();
@@ -148,14 +159,7 @@ TEST(CampaignCheck, ZonesStartsAndStepsNoDeedEndsAreNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto checked = CampaignCheck::Check(c.objects, "game.json");
-        if (c.problem == nullptr) {
-            EXPECT_TRUE(checked.ok()) << checked.error();
-            continue;
-        }
-        ASSERT_FALSE(checked.ok());
-        EXPECT_NE(checked.error().find("mission 0, step 0"), std::string::npos) << checked.error();
-        EXPECT_NE(checked.error().find(c.problem), std::string::npos) << checked.error();
+        ExpectFirstStepCheck(CampaignCheck::Check(c.objects, "game.json"), c.problem);
     }
 }
 
@@ -230,14 +234,7 @@ TEST(CampaignCheck, TheThingsAZonedStepCountsLieWhereItsArrowLeads) {
             placed(Object("World/Far Kelp Bulb", {Component("Res", {{"resType", "TEST3"}})}),
                    {50, -2, 0}));
         // The sea's own log (World/Log) and kelp bulb carry no position and are not counted.
-        auto checked = CampaignCheck::Check(objects, "game.json");
-        if (c.problem == nullptr) {
-            EXPECT_TRUE(checked.ok()) << checked.error();
-            continue;
-        }
-        ASSERT_FALSE(checked.ok());
-        EXPECT_NE(checked.error().find("mission 0, step 0"), std::string::npos) << checked.error();
-        EXPECT_NE(checked.error().find(c.problem), std::string::npos) << checked.error();
+        ExpectFirstStepCheck(CampaignCheck::Check(objects, "game.json"), c.problem);
     }
 }
 

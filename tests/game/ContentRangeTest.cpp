@@ -3,8 +3,10 @@
 // a record of a list), instead of a creature pool of -1 or a day that lasts no time at all.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
+#include "tests/testkit/CaseNames.h"
 #include "tests/testkit/GameTest.h"
 
 namespace pelagic {
@@ -16,6 +18,10 @@ struct BadNumber {
     const char* pointer;
     const char* message;
 };
+// A failing row is shown by what it tries, not by its bytes.
+void PrintTo(const BadNumber& c, std::ostream* os) {
+    *os << c.what;
+}
 
 const BadNumber kBadNumbers[] = {
     {"negative pool count", R"([{"type": "SpawnZone", "max_objects": -1}])",
@@ -56,14 +62,7 @@ TEST_P(ContentRange, StopsTheLoadNamingFileAndField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ContentRange, ::testing::ValuesIn(kBadNumbers),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name) {
-                                 if (!isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return name;
-                         });
+                         engine::testing::NameFromWhat());
 
 // The limits let through what the game's content holds at their edges.
 using ContentLimits = engine::testing::GameTest;

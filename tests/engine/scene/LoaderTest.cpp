@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/scene/Layers.h"
 #include "engine/scene/Reflection.h"
 #include "tests/engine/scene/Probes.h"
+#include "tests/testkit/CaseNames.h"
 #include "tests/testkit/GameTest.h"
 #include "tests/testkit/ScopedAssetsRoot.h"
 
@@ -95,6 +98,10 @@ struct BadContent {
     const char* pointer;
     const char* message;
 };
+// A failing row is shown by what it tries, not by its bytes.
+void PrintTo(const BadContent& c, std::ostream* os) {
+    *os << c.what;
+}
 
 const BadContent kBadContent[] = {
     {"malformed JSON", R"({"objects": [ {"name": "A",, }]})", "", "malformed JSON at line 1"},
@@ -165,14 +172,7 @@ TEST_P(LoaderErrors, StopTheLoadNamingFilePointerAndExpectation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoaderErrors, ::testing::ValuesIn(kBadContent),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name) {
-                                 if (!isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return name;
-                         });
+                         engine::testing::NameFromWhat());
 
 TEST_F(Loader, ErrorInsideAPrefabNamesThePrefabFileAndWhereItWasPlaced) {
     const auto result = [&] {
