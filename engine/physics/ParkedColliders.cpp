@@ -190,7 +190,15 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
         if (!n.parked && !keep) {
             ColliderSlot* s = standalone[i];
             s->parked = true;
-            world.removeCollisionObject(s->object.get());
+            // Bullet would walk the whole pair cache twice (once to drop the pairs' contact
+            // algorithms, once to drop the pairs); destroying the proxy first does both in one
+            // walk, and the world then only forgets the object.
+            btCollisionObject* obj = s->object.get();
+            if (btBroadphaseProxy* proxy = obj->getBroadphaseHandle()) {
+                world.getBroadphase()->destroyProxy(proxy, world.getDispatcher());
+                obj->setBroadphaseHandle(nullptr);
+            }
+            world.removeCollisionObject(obj);
             s->object.reset();
             s->pose_pending = false;
             query_grid_valid_ = false;
