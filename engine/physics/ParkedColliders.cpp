@@ -140,15 +140,8 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
     for (size_t i = 0; i < standalone.size(); ++i) {
         const Noted& n = notes_[i];
         if (!n.eligible) {
-            if (n.parked) {  // no longer a movable sphere (its shape changed): back in Bullet
-                ColliderSlot* s = standalone[i];
-                EnsureObject(s);
-                s->parked = false;
-                s->object->forceActivationState(s->placed_for == steps_done ? ACTIVE_TAG
-                                                                            : ISLAND_SLEEPING);
-                world.addCollisionObject(s->object.get(), static_cast<int>(s->group),
-                                         static_cast<int>(s->mask));
-            }
+            if (n.parked)  // no longer a movable sphere (its shape changed): back in Bullet
+                actions_.push_back({static_cast<uint32_t>(i), Action::BackAsIs});
             continue;
         }
         const btVector3 centre = ToBt(n.pos);
@@ -178,21 +171,46 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
             consider(watchers_[everywhere[k]]);
 
         if (n.parked && near) {
-            ColliderSlot* s = standalone[i];
-            btCollisionObject* obj = EnsureObject(s);
-            s->parked = false;
-            // As if it had stayed: moved for this step, it is awake and wakes what it touches.
-            obj->forceActivationState(s->placed_for == steps_done ? ACTIVE_TAG : ISLAND_SLEEPING);
-            world.addCollisionObject(obj, static_cast<int>(group), static_cast<int>(mask));
-            query_grid_valid_ = false;
+            actions_.push_back({static_cast<uint32_t>(i), Action::BackNear});
             continue;
         }
         if (!n.parked && !keep) {
-            ColliderSlot* s = standalone[i];
+            actions_.push_back({static_cast<uint32_t>(i), Action::Leave});
+            if (btBroadphaseProxy* proxy = standalone[i]->object->getBroadphaseHandle())
+                leaving_proxies_.push_back(proxy);
+            ++parked_count_;
+        } else if (n.parked) {
+            ++parked_count_;
+        }
+    }
+
+    // Bullet drops a leaving proxy's pairs by walking the whole pair cache. When a crowd has
+    // just been placed (every sphere in Bullet with its pairs) most of it leaves at once, so the
+    // pairs of all those leaving go in one walk first, and each proxy's own walk then finds a
+    // small cache.
+    if (leaving_proxies_.size() >= kOneWalkFrom) {
+        std::sort(leaving_proxies_.begin(), leaving_proxies_.end());
+        struct DropPairs final : btOverlapCallback {
+            const std::vector<btBroadphaseProxy*>* leaving = nullptr;
+            bool processOverlap(btBroadphasePair& pair) override {
+                return std::binary_search(leaving->begin(), leaving->end(), pair.m_pProxy0) ||
+                       std::binary_search(leaving->begin(), leaving->end(), pair.m_pProxy1);
+            }
+        } drop;
+        drop.leaving = &leaving_proxies_;
+        world.getBroadphase()->getOverlappingPairCache()->processAllOverlappingPairs(
+            &drop, world.getDispatcher());
+    }
+    leaving_proxies_.clear();
+
+    // In and out of Bullet in the colliders' order, as they were decided.
+    for (const auto& [index, action] : actions_) {
+        ColliderSlot* s = standalone[index];
+        if (action == Action::Leave) {
             s->parked = true;
-            // Bullet would walk the whole pair cache twice (once to drop the pairs' contact
-            // algorithms, once to drop the pairs); destroying the proxy first does both in one
-            // walk, and the world then only forgets the object.
+            // Destroying the proxy drops its pairs and their contact algorithms in one walk
+            // (Bullet's own removal would walk the pair cache twice); the world then only forgets
+            // the object.
             btCollisionObject* obj = s->object.get();
             if (btBroadphaseProxy* proxy = obj->getBroadphaseHandle()) {
                 world.getBroadphase()->destroyProxy(proxy, world.getDispatcher());
@@ -201,12 +219,19 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
             world.removeCollisionObject(obj);
             s->object.reset();
             s->pose_pending = false;
-            query_grid_valid_ = false;
-            ++parked_count_;
-        } else if (n.parked) {
-            ++parked_count_;
+        } else {
+            const Noted& n = notes_[index];
+            btCollisionObject* obj = EnsureObject(s);
+            s->parked = false;
+            // As if it had stayed: moved for this step, it is awake and wakes what it touches.
+            obj->forceActivationState(s->placed_for == steps_done ? ACTIVE_TAG : ISLAND_SLEEPING);
+            const uint32_t group = action == Action::BackNear ? n.group : s->group;
+            const uint32_t mask = action == Action::BackNear ? n.mask : s->mask;
+            world.addCollisionObject(obj, static_cast<int>(group), static_cast<int>(mask));
         }
+        query_grid_valid_ = false;
     }
+    actions_.clear();
 }
 
 void ParkedColliders::BuildQueryGrid(const std::vector<ColliderSlot*>& standalone) {

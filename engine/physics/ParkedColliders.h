@@ -90,6 +90,15 @@ private:
         bool parked = false;
         bool watcher = false;  // a trigger in Bullet
     };
+    // What the parking pass decided for a collider, applied once every collider is decided.
+    enum class Action : uint8_t { BackAsIs, BackNear, Leave };
+    struct Decided {
+        uint32_t index;
+        Action action;
+    };
+    // From this many leaving at once, their pairs are dropped in one walk of the pair cache.
+    static constexpr size_t kOneWalkFrom = 4;
+
     struct Binned {
         uint32_t bucket;
         uint32_t item;
@@ -107,6 +116,8 @@ private:
     std::vector<uint32_t> cell_items_;
     std::vector<Watcher> cell_watchers_;  // watchers_[cell_items_[k]] for every k
     size_t parked_count_ = 0;
+    std::vector<Decided> actions_;
+    std::vector<btBroadphaseProxy*> leaving_proxies_;
 
     bool query_grid_valid_ = false;
     std::vector<ColliderSlot*> parked_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -186,6 +187,54 @@ TEST_F(Crowd, QueriesFindASwimmerNothingIsNear) {
     Physics::SyncTransforms();
     EXPECT_FALSE(Physics::Raycast(at + Vector3(0, 10, 0), Vector3::down, 20.0f).has_value());
     EXPECT_TRUE(Physics::Raycast(at + Vector3(0, 10, 5), Vector3::down, 20.0f).has_value());
+}
+
+// A whole school leaves the physics engine in one step (a net swept off it) while one swimmer
+// stays beside an anchor: the net's exits come once, the anchor's pair goes on untouched, and a
+// swimmer that left still meets a probe put onto it.
+TEST_F(Crowd, ASchoolLeavingAtOnceKeepsTheOneThatStaysAndMeetsTriggersLater) {
+    std::string objects;
+    for (int i = 0; i < 6; ++i) {
+        objects.append(R"({"name": "S)").append(std::to_string(i));
+        objects.append(R"(", "transform": {"position": [)").append(std::to_string(3 * i));
+        objects.append(R"(, 0, 0]}, "components": [{"type": "SphereCollider", "radius": 0.5},
+                       {"type": "PhysicsRecorder"}]},)");
+    }
+    LoadScene(R"({"objects": [)" + objects + R"(
+      {"name": "Net", "transform": {"position": [7.5, 0, 0]},
+       "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 10}]},
+      {"name": "Anchor", "transform": {"position": [0.8, 0, 0]},
+       "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.5}]},
+      {"name": "Probe", "transform": {"position": [-80, 0, 0]},
+       "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.5}]}
+    ]})");
+    const char* const school[] = {"S0", "S1", "S2", "S3", "S4", "S5"};
+    auto swim = [&] {
+        for (const char* name : school)
+            Find(name)->transform()->localPosition += Vector3(0, 0, 0.01f);
+        Steps(1);
+    };
+    auto sorted = [](Log log) {
+        std::sort(log.begin(), log.end());
+        return log;
+    };
+    for (int i = 0; i < 5; ++i)
+        swim();
+    TakeLog();
+
+    Find("Net")->transform()->localPosition = Vector3(-200, 0, 0);
+    swim();
+    EXPECT_EQ(sorted(TakeLog()), (Log{"S0:Exit:Net", "S0:Stay:Anchor", "S1:Exit:Net", "S2:Exit:Net",
+                                      "S3:Exit:Net", "S4:Exit:Net", "S5:Exit:Net"}));
+    for (int i = 0; i < 3; ++i) {
+        swim();
+        EXPECT_EQ(TakeLog(), (Log{"S0:Stay:Anchor"}));
+    }
+
+    Find("Probe")->transform()->localPosition =
+        Find("S3")->transform()->localPosition + Vector3(0.8f, 0, 0);
+    swim();
+    EXPECT_EQ(sorted(TakeLog()), (Log{"S0:Stay:Anchor", "S3:Enter:Probe"}));
 }
 
 }  // namespace
