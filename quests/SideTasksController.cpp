@@ -1,6 +1,6 @@
 #include "quests/SideTasksController.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
@@ -145,21 +145,13 @@ void SideTasksController::Count(TaskAction kind, TaskAction other_kind, Match ma
     const TaskAction action = current_task_->action_req;
     if (action != kind && action != other_kind)
         return;
-    for (Task::TaskKeyValuePair& pair : current_task_->task_keys_values) {
-        if (!matches(pair.task_key))
-            continue;
-        if (pair.value == 0 || (current_task_->ZoneReq() && !correct_zone))
-            return;
-        pair.value -= 1;
+    // Unlike the main line, every side-quest deed must be done inside the step's zone.
+    if (current_task_->CountDeed(current_task_->ZoneReq() && !correct_zone, std::move(matches)))
         Progress();
-        return;
-    }
 }
 
 void SideTasksController::CountByKeys(TaskAction kind, const std::vector<std::string>& keys) {
-    Count(kind, [&keys](const std::string& key) {
-        return std::find(keys.begin(), keys.end(), key) != keys.end();
-    });
+    Count(kind, KeyIsOneOf(keys));
 }
 
 void SideTasksController::ItemEated(Food* obj) {
@@ -191,16 +183,14 @@ void SideTasksController::ResourceTaken(Res* res) {
     if (res == nullptr)
         return;
     const std::string name = res->gameObject()->name;
-    Count(TaskAction::Get,
-          [&name](const std::string& key) { return name.find(key) != std::string::npos; });
+    Count(TaskAction::Get, KeyWithin(name));
 }
 
 void SideTasksController::CountTalk(const Dialog* dialog) {
     if (dialog == nullptr)
         return;
     const std::string key = dialog->key;
-    Count(TaskAction::TalkTo, TaskAction::DialogFollow,
-          [&key](const std::string& k) { return key.find(k) != std::string::npos; });
+    Count(TaskAction::TalkTo, TaskAction::DialogFollow, KeyWithin(key));
 }
 
 void SideTasksController::OnDialogFinished(NPC*, DialogType type, Dialog* dialog) {
@@ -209,8 +199,7 @@ void SideTasksController::OnDialogFinished(NPC*, DialogType type, Dialog* dialog
     } else if (type == DialogType::Reaction && dialog != nullptr) {
         // A delivery: the whale gave the character its wanted item and read the answer.
         const std::string key = dialog->key;
-        Count(TaskAction::Bring,
-              [&key](const std::string& k) { return key.find(k) != std::string::npos; });
+        Count(TaskAction::Bring, KeyWithin(key));
     }
 }
 

@@ -3,6 +3,7 @@
 // it begins and ends. Authored in the scene; the quest lines count on copies, never on these.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,21 @@ class Task {
     bool ZoneReq() const { return static_cast<bool>(point) && radius > 0.0f; }
     // The deeds still needed, over every counter.
     int32_t TotalReq() const;
+    // One deed for the first counter whose key `matches` accepts: that counter drops by 1 unless
+    // it is already at 0 or the deed is `blocked` (done outside a zone it must be done in). True
+    // when a counter dropped; later counters with a matching key never count.
+    template <class Match>
+    bool CountDeed(bool blocked, Match matches) {
+        for (TaskKeyValuePair& pair : task_keys_values) {
+            if (!matches(pair.task_key))
+                continue;
+            if (pair.value == 0 || blocked)
+                return false;
+            pair.value -= 1;
+            return true;
+        }
+        return false;
+    }
     // A copy with its own counters and the description's line breaks made real.
     virtual Task Copy() const;
 
@@ -71,6 +87,17 @@ class SubTask : public Task {
     // the same object sets, line breaks made real.
     SubTask CopySubtask() const;
 };
+
+// How a deed's tags meet a counter's key: the key is one of a thing's `keys`, or the key is found
+// within a name or a dialog's key.
+inline auto KeyIsOneOf(const std::vector<std::string>& keys) {
+    return [&keys](const std::string& key) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+}
+inline auto KeyWithin(const std::string& text) {
+    return [&text](const std::string& key) { return text.find(key) != std::string::npos; };
+}
 
 // One mission (or side quest): its steps, run in order.
 struct MultiTask {

@@ -1,6 +1,6 @@
 #include "quests/TaskController.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "core/IWhale.h"
 #include "core/Sea.h"
@@ -128,25 +128,14 @@ template <class Match>
 void TaskController::Count(TaskAction kind, bool zone_rule, Match matches) {
     if (!current_task_ || current_task_->action_req != kind)
         return;
-    for (Task::TaskKeyValuePair& pair : current_task_->task_keys_values) {
-        if (!matches(pair.task_key))
-            continue;
-        // Only the first matching counter ever counts.
-        if (pair.value == 0)
-            return;
-        if (zone_rule && current_task_->ZoneReq() && !correct_zone)
-            return;
-        pair.value -= 1;
+    const bool blocked = zone_rule && current_task_->ZoneReq() && !correct_zone;
+    if (current_task_->CountDeed(blocked, std::move(matches)))
         Progress();
-        return;
-    }
 }
 
 void TaskController::CountByKeys(TaskAction kind, const std::vector<std::string>& keys,
                                  bool zone_rule) {
-    Count(kind, zone_rule, [&keys](const std::string& key) {
-        return std::find(keys.begin(), keys.end(), key) != keys.end();
-    });
+    Count(kind, zone_rule, KeyIsOneOf(keys));
 }
 
 void TaskController::ItemEated(Food* obj) {
@@ -179,16 +168,14 @@ void TaskController::ResourceTaken(Res* res) {
         return;
     // Copied: counting may run callbacks that destroy the resource's object.
     const std::string name = res->gameObject()->name;
-    Count(TaskAction::Get, false,
-          [&name](const std::string& key) { return name.find(key) != std::string::npos; });
+    Count(TaskAction::Get, false, KeyWithin(name));
 }
 
 void TaskController::OnDialogFinished(NPC*, DialogType type, Dialog* dialog) {
     if (type != DialogType::Quest || dialog == nullptr)
         return;
     const std::string key = dialog->key;
-    Count(TaskAction::TalkTo, false,
-          [&key](const std::string& k) { return key.find(k) != std::string::npos; });
+    Count(TaskAction::TalkTo, false, KeyWithin(key));
 }
 
 void TaskController::Progress() {
