@@ -27,6 +27,16 @@ namespace {
 DialogController* Presenter() {
     return Sea::dialog_controller.get();
 }
+
+// The step (none: no step runs) has a counter keyed `key`.
+bool StepHasKey(const SubTask* step, const std::string& key) {
+    if (step == nullptr)
+        return false;
+    for (const Task::TaskKeyValuePair& pair : step->task_keys_values)
+        if (pair.task_key == key)
+            return true;
+    return false;
+}
 }  // namespace
 
 void DialogTrigger::Start() {
@@ -40,24 +50,12 @@ void DialogTrigger::OnDialogFinished(NPC* npc, DialogType, Dialog*) {
 
 bool DialogTrigger::MainStepHasKey(const std::string& key) {
     const TaskController* quest = Sea::task_controller.get();
-    const SubTask* step = quest != nullptr ? quest->Current_task() : nullptr;
-    if (step == nullptr)
-        return false;
-    for (const Task::TaskKeyValuePair& pair : step->task_keys_values)
-        if (pair.task_key == key)
-            return true;
-    return false;
+    return StepHasKey(quest != nullptr ? quest->Current_task() : nullptr, key);
 }
 
 bool DialogTrigger::SideStepHasKey(const std::string& key) {
     const SideTasksController* side = Sea::sideTasks_controller.get();
-    const SubTask* step = side != nullptr ? side->Current_task() : nullptr;
-    if (step == nullptr)
-        return false;
-    for (const Task::TaskKeyValuePair& pair : step->task_keys_values)
-        if (pair.task_key == key)
-            return true;
-    return false;
+    return StepHasKey(side != nullptr ? side->Current_task() : nullptr, key);
 }
 
 void DialogTrigger::OnTriggerEnter(engine::Collider* other) {

@@ -143,12 +143,14 @@ void BM_InventoryBytesPlainFwrite(benchmark::State& state) {
 }
 BENCHMARK(BM_InventoryBytesPlainFwrite)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-// Both in turn, so the machine's state is the same for each; reports save ÷ plain write.
-void BM_SaveOverPlainWrite(benchmark::State& state) {
+// A save, the plain write and the bare sync in turn, so the machine's state is the same for each;
+// reports save ÷ plain write.
+template <class SaveOnce>
+void SaveOverPlainWrite(benchmark::State& state, SaveOnce save_once) {
     SaveFixture fixture;
     std::vector<double> save_ms, plain_ms, sync_ms;
     for (auto _ : state) {
-        save_ms.push_back(Millis([&] { fixture.Save(); }));
+        save_ms.push_back(Millis([&] { save_once(fixture); }));
         plain_ms.push_back(Millis([&] { fixture.PlainWrite(); }));
         sync_ms.push_back(Millis([&] { fixture.BareSync(); }));
     }
@@ -158,22 +160,15 @@ void BM_SaveOverPlainWrite(benchmark::State& state) {
     state.counters["ratio_median"] = Percentile(save_ms, 0.5) / Percentile(plain_ms, 0.5);
     state.counters["ratio_p99"] = Percentile(save_ms, 0.99) / Percentile(plain_ms, 0.99);
 }
+
+void BM_SaveOverPlainWrite(benchmark::State& state) {
+    SaveOverPlainWrite(state, [](SaveFixture& f) { f.Save(); });
+}
 BENCHMARK(BM_SaveOverPlainWrite)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // The same with the inventory changing before each save, so the file is replaced every time.
 void BM_ChangedInventorySaveOverPlainWrite(benchmark::State& state) {
-    SaveFixture fixture;
-    std::vector<double> save_ms, plain_ms, sync_ms;
-    for (auto _ : state) {
-        save_ms.push_back(Millis([&] { fixture.SaveWithChangedInventory(); }));
-        plain_ms.push_back(Millis([&] { fixture.PlainWrite(); }));
-        sync_ms.push_back(Millis([&] { fixture.BareSync(); }));
-    }
-    Report(state, "save_", save_ms);
-    Report(state, "fwrite_", plain_ms);
-    Report(state, "fdatasync_", sync_ms);
-    state.counters["ratio_median"] = Percentile(save_ms, 0.5) / Percentile(plain_ms, 0.5);
-    state.counters["ratio_p99"] = Percentile(save_ms, 0.99) / Percentile(plain_ms, 0.99);
+    SaveOverPlainWrite(state, [](SaveFixture& f) { f.SaveWithChangedInventory(); });
 }
 BENCHMARK(BM_ChangedInventorySaveOverPlainWrite)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
