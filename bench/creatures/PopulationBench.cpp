@@ -33,6 +33,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/time/Time.h"
+#include "monetisation/LocalAdService.h"
 #include "player/PlayerController.h"
 
 namespace {
@@ -61,6 +63,10 @@ pelagic::BotController* Populated(benchmark::State& state, int count, Mix mix) {
         std::filesystem::create_directories(data);
         engine::DataFolder::Override(data);
         engine::Log::SetPrintLevel(engine::LogLevel::Error);
+        // Every game scene opens with a full-screen ad once one has loaded, which holds the game
+        // paused for seconds: from the second population on, the frames measured were mostly
+        // paused ones.
+        pelagic::LocalAdService::switchedOff = true;
         pelagic::bench::StoreGameInProgress();
         return true;
     }();
@@ -131,6 +137,14 @@ struct BareSea {
     std::vector<float> speed, turn, dist_sqr;
 };
 
+// A frame measured with the game paused (a screen up, the whale dead) is not a population frame.
+bool Running(benchmark::State& state) {
+    if (engine::Time::timeScale == 1.0f)
+        return true;
+    state.SkipWithError("the game paused during the measured frames");
+    return false;
+}
+
 void Live(benchmark::State& state, pelagic::BotController* bots) {
     state.counters["creatures"] = static_cast<double>(bots->objects_spawned.size());
     if (bytes_per_creature > 0.0)
@@ -142,8 +156,11 @@ void FrameBench(benchmark::State& state, Mix mix) {
     pelagic::BotController* bots = Populated(state, count, mix);
     if (bots == nullptr)
         return;
-    for (auto _ : state)
+    for (auto _ : state) {
         engine::FrameLoop::Step(kDt, kDt);
+        if (!Running(state))
+            return;
+    }
     Live(state, bots);
 }
 
@@ -188,6 +205,8 @@ void BM_PopulationRatio(benchmark::State& state) {
         const auto t2 = Clock::now();
         frame_s += std::chrono::duration<double>(t1 - t0).count();
         bare_s += std::chrono::duration<double>(t2 - t1).count();
+        if (!Running(state))
+            return;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["frame_ms"] = frame_s / n * 1e3;
