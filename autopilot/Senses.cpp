@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "core/IInterractable.h"
+#include "core/MonoPull.h"
 #include "creatures/NPCBehaviour.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
@@ -283,10 +285,19 @@ void Senses::LookAround(Sight& s) {
         }
         if (!seen)
             continue;
-        // The pool's creatures are copies of a template kept under a holder named for the kind.
-        const engine::Transform* parent = go->transform()->parent();
-        thing.name = ReadName(
-            go->name == "Template" && parent != nullptr ? parent->gameObject()->name : go->name);
+        // Copies of a template are named for their kind by the holder they are kept under; the
+        // pool's creatures swim at the scene root, away from their category, which the pool
+        // still knows.
+        std::string name = go->name;
+        if (go->name == "Template") {
+            const MonoPull* pool = MonoPull::Instance.get();
+            const engine::Transform* parent = go->transform()->parent();
+            if (const std::string* key = pool != nullptr ? pool->KeyOf(go) : nullptr)
+                name = *key;
+            else if (parent != nullptr)
+                name = parent->gameObject()->name;
+        }
+        thing.name = ReadName(std::move(name));
         thing.position = at;
         thing.distance = distance;
         thing.object = engine::Handle<engine::GameObject>(go);

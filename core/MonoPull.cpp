@@ -78,6 +78,12 @@ void MonoPull::Return(engine::GameObject* obj, const std::string& key) {
         if (n.obj.get() == obj) {
             n.active = false;
             obj->SetActive(false);
+            // One handed out to live elsewhere in the scene (a creature swims at the root)
+            // comes back under its category.
+            engine::GameObject* templ = aux_[key].get();
+            engine::Transform* category = templ != nullptr ? templ->transform()->parent() : nullptr;
+            if (category != nullptr && obj->transform()->parent() != category)
+                obj->transform()->SetParent(category, true);
             return;
         }
     }
@@ -94,6 +100,18 @@ void MonoPull::Return(engine::GameObject* obj) {
             }
         }
     }
+}
+
+const std::string* MonoPull::KeyOf(const engine::GameObject* obj) const {
+    if (obj == nullptr)
+        return nullptr;
+    for (const std::string& key : order_) {
+        for (const PullNode& n : hash_.at(key)) {
+            if (n.obj.get() == obj)
+                return &key;
+        }
+    }
+    return nullptr;
 }
 
 const std::vector<PullNode>* MonoPull::Nodes(const std::string& key) const {

@@ -28,10 +28,15 @@ public:
     // A free instance of the category, switched on; a new copy when all are handed out.
     // Null (and a logged error) for a key that names no category.
     engine::GameObject* Pop(const std::string& key);
-    // Takes an instance back into `key` and switches it off.
+    // Takes an instance back into `key` and switches it off; one moved elsewhere in the scene
+    // while it was out goes back under its category, keeping its pose.
     void Return(engine::GameObject* obj, const std::string& key);
     // Takes an instance back into whichever category holds it.
     void Return(engine::GameObject* obj);
+
+    // The category an instance belongs to, wherever it is in the scene; null for an object that
+    // is not one of the pool's instances.
+    const std::string* KeyOf(const engine::GameObject* obj) const;
 
     // Instances of a category in order of creation (tests and the state dump read it).
     const std::vector<PullNode>* Nodes(const std::string& key) const;

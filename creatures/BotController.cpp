@@ -248,6 +248,10 @@ void BotController::Spawn() {
     engine::GameObject* obj = p->Pop(key);
     if (obj == nullptr)
         return;
+    // While it swims a creature sits at the scene root: every read and write of its pose (its
+    // own steps, the physics step, the whale's senses) then skips the pool's two category
+    // levels. Going back to the pool puts it under its category again.
+    obj->transform()->SetParent(nullptr, true);
     obj->transform()->SetPosition(*at);
 
     NPCNode* known = nullptr;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/MonoPull.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "tests/testkit/GameTest.h"
 
 namespace {
@@ -57,6 +59,28 @@ TEST_F(Pool, ReturnWithoutAKeyFindsTheCategoryAndTwiceIsHarmless) {
     EXPECT_FALSE(pool->Nodes("Shark")->front().active);
     pool->Return(shark);
     EXPECT_FALSE(shark->activeSelf());
+    EXPECT_EQ(pool->Pop("Shark"), shark);
+}
+
+TEST_F(Pool, AnInstanceMovedOutWhileHandedOutComesBackUnderItsCategoryWhereItWas) {
+    Find("Pull")->transform()->localPosition = {10, 0, 0};  // the pool's pose is not identity
+    engine::GameObject* shark = pool->Pop("Shark");
+    ASSERT_NE(shark, nullptr);
+    shark->transform()->SetParent(nullptr, true);
+    shark->transform()->SetPosition({3, -4, 5});
+    ASSERT_NE(pool->KeyOf(shark), nullptr);
+    EXPECT_EQ(*pool->KeyOf(shark), "Shark") << "known by its category wherever it is";
+    EXPECT_EQ(*pool->KeyOf(Find("Pull/Popup/Ready2")), "Popup");
+    EXPECT_EQ(pool->KeyOf(Find("Pull/Popup/PopupTemplate")), nullptr) << "the template is none";
+    EXPECT_EQ(pool->KeyOf(Find("Pull")), nullptr);
+
+    pool->Return(shark);
+    EXPECT_FALSE(shark->activeSelf());
+    EXPECT_EQ(shark->transform()->parent(), Find("Pull/Shark")->transform());
+    const engine::Vector3 at = shark->transform()->position();
+    EXPECT_FLOAT_EQ(at.x, 3.0f);
+    EXPECT_FLOAT_EQ(at.y, -4.0f);
+    EXPECT_FLOAT_EQ(at.z, 5.0f);
     EXPECT_EQ(pool->Pop("Shark"), shark);
 }
 

@@ -31,10 +31,13 @@ TEST_F(PopulationGameTest, TheGameSeaFillsAroundTheWhaleFromTheReefItStartsOver)
     const auto spawned = bots->GetSpawnedObjects();
     EXPECT_EQ(spawned.size(), 8u) << "a pass every 1.5 s up to max_objects";
     std::set<std::string> kinds;
-    for (NPCBehaviour* npc : spawned) {
+    for (const BotController::NPCNode& node : bots->objects_spawned) {
+        NPCBehaviour* npc = node.NPC();
+        ASSERT_NE(npc, nullptr);
         const engine::Vector3 at = npc->transform()->position();
         SCOPED_TRACE(npc->gameObject()->path());
-        kinds.insert(npc->gameObject()->transform()->parent()->gameObject()->name);
+        kinds.insert(node.pull_key);
+        EXPECT_EQ(npc->transform()->parent(), nullptr) << "a swimming creature sits at the root";
         EXPECT_LE(at.y, -5.0f) << "under the surface";
         const float dx = at.x - whale.x;
         const float dz = at.z - whale.z;

@@ -549,13 +549,17 @@ TEST_F(PickupsGameTest, ACoinFromTheOpenSeaPaysTwentyAndGoesBackToThePool) {
     }
     ASSERT_NE(coin, nullptr) << "the open sea's set spawns coins";
     GameObject* obj = coin->gameObject();
-    EXPECT_EQ(obj->transform()->parent()->gameObject()->name, "Coin");
+    const std::string* kind = pelagic::MonoPull::Instance->KeyOf(obj);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(*kind, "Coin");
 
     const int32_t before = StaticData::GoldCurrent;
     obj->transform()->SetPosition(Whale()->position());
     Step(3, 0.02f);
     EXPECT_EQ(StaticData::GoldCurrent, before + 20);
     EXPECT_FALSE(obj->activeSelf()) << "back in the pool";
+    ASSERT_NE(obj->transform()->parent(), nullptr);
+    EXPECT_EQ(obj->transform()->parent()->gameObject()->name, "Coin") << "under its category";
     for (pelagic::NPCBehaviour* npc : bots->GetSpawnedObjects())
         EXPECT_NE(npc, static_cast<pelagic::NPCBehaviour*>(coin));
     EXPECT_EQ(Find("HUD/Gold")->GetComponent<engine::Text>()->text,

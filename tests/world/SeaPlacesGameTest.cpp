@@ -129,7 +129,10 @@ TEST_F(SeaPlaces, WhereAMissionsKillsAreMadeItsCreaturesAreBorn) {
         // Far from the last place: what was born there is taken back at the next passes.
         Step(static_cast<int>(20.0f / kDt), kDt);
         int over_surface = 0, of_kind = 0;
-        for (pelagic::NPCBehaviour* npc : bots->GetSpawnedObjects()) {
+        for (const pelagic::BotController::NPCNode& node : bots->objects_spawned) {
+            pelagic::NPCBehaviour* npc = node.NPC();
+            if (npc == nullptr)
+                continue;
             const Vector3 p = npc->transform()->position();
             engine::RaycastHit hit;
             if (!engine::Physics::Raycast({p.x, 700.0f, p.z}, Vector3::down, 800.0f,
@@ -137,7 +140,7 @@ TEST_F(SeaPlaces, WhereAMissionsKillsAreMadeItsCreaturesAreBorn) {
                 hit.gameObject()->layer != surface_layer)
                 continue;
             ++over_surface;
-            if (npc->transform()->parent()->gameObject()->name == c.kind)
+            if (node.pull_key == c.kind)
                 ++of_kind;
         }
         EXPECT_GE(over_surface, 2) << "born over the zone's own surface";
