@@ -53,28 +53,26 @@ Vector3 IntoParent(const Transform& t, const Vector3& p) {
 }
 }  // namespace
 
-Vector3 Transform::position() const {
+Vector3 Transform::PositionUnderParent() const {
     Vector3 p = localPosition;
     for (const Transform* t = parent_; t != nullptr; t = t->parent_)
         p = IntoParent(*t, p);
     return p;
 }
 
-void Transform::SetPosition(const Vector3& world) {
-    localPosition = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+void Transform::SetPositionUnderParent(const Vector3& world) {
+    localPosition = parent_->InverseTransformPoint(world);
 }
 
-Quaternion Transform::rotation() const {
-    if (parent_ == nullptr)
-        return localRotation;
+Quaternion Transform::RotationUnderParent() const {
     if (parent_->parent_ == nullptr)
         return parent_->localRotation * localRotation;
     // Multiplied from the root down, as the product is defined.
     return parent_->rotation() * localRotation;
 }
 
-void Transform::SetRotation(const Quaternion& world) {
-    localRotation = parent_ != nullptr ? Quaternion::Inverse(parent_->rotation()) * world : world;
+void Transform::SetRotationUnderParent(const Quaternion& world) {
+    localRotation = Quaternion::Inverse(parent_->rotation()) * world;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -108,6 +106,12 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 
 void Transform::GetWorldPose(const Vector3& local, Vector3& point, Quaternion& world_rotation,
                              Vector3& world_scale) const {
+    if (parent_ == nullptr) {  // the walk below, for a chain of one
+        point = IntoParent(*this, local);
+        world_rotation = localRotation;
+        world_scale = localScale;
+        return;
+    }
     const Transform* chain[kMaxFlatDepth];
     int depth = 0;
     Vector3 p = local;

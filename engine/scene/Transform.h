@@ -20,10 +20,24 @@ public:
     Quaternion localRotation;
     Vector3 localScale{1, 1, 1};
 
-    Vector3 position() const;
-    void SetPosition(const Vector3& world);
-    Quaternion rotation() const;
-    void SetRotation(const Quaternion& world);
+    // A root's pose is its local one: read and written here without a call (thousands of
+    // creatures swim at the root).
+    Vector3 position() const { return parent_ == nullptr ? localPosition : PositionUnderParent(); }
+    void SetPosition(const Vector3& world) {
+        if (parent_ == nullptr)
+            localPosition = world;
+        else
+            SetPositionUnderParent(world);
+    }
+    Quaternion rotation() const {
+        return parent_ == nullptr ? localRotation : RotationUnderParent();
+    }
+    void SetRotation(const Quaternion& world) {
+        if (parent_ == nullptr)
+            localRotation = world;
+        else
+            SetRotationUnderParent(world);
+    }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
     Vector3 localEulerAngles() const { return localRotation.eulerAngles(); }
@@ -73,6 +87,11 @@ public:
 
 private:
     friend class GameObject;
+    Vector3 PositionUnderParent() const;
+    void SetPositionUnderParent(const Vector3& world);
+    Quaternion RotationUnderParent() const;
+    void SetRotationUnderParent(const Quaternion& world);
+
     friend class Scene;
 
     Transform* parent_ = nullptr;
