@@ -29,6 +29,11 @@ void CreatureClock::Start(NPCBehaviour* npc, Kind kind, float seconds, uint32_t 
     t.set_frame = static_cast<uint32_t>(engine::Time::frameCount);
     t.gen = gen & kGenMask;
     t.range_check = kind == Kind::RangeCheck ? 1 : 0;
+    // Only in wake-up order may a check join the queue (the game clock could be set back).
+    if (kind == Kind::RangeCheck && (checks_.empty() || checks_.back().wake_at <= t.wake_at)) {
+        checks_.push_back(t);
+        return;
+    }
     queue_.push_back(t);
     std::push_heap(queue_.begin(), queue_.end(), &CreatureClock::Later);
 }
@@ -50,6 +55,12 @@ void CreatureClock::ResumeDue() {
     for (Timer& t : later) {
         queue_.push_back(std::move(t));
         std::push_heap(queue_.begin(), queue_.end(), &CreatureClock::Later);
+    }
+    // Every check behind one set this very frame was set this frame too.
+    while (!checks_.empty() && checks_.front().wake_at <= now &&
+           checks_.front().set_frame != frame) {
+        due_.push_back(checks_.front());
+        checks_.pop_front();
     }
     std::sort(due_.begin(), due_.end(),
               [](const Timer& a, const Timer& b) { return a.seq < b.seq; });
@@ -73,6 +84,8 @@ void CreatureClock::ResumeDue() {
 void CreatureClock::HandBack() {
     std::vector<Timer> waiting;
     waiting.swap(queue_);
+    waiting.insert(waiting.end(), checks_.begin(), checks_.end());
+    checks_.clear();
     std::sort(waiting.begin(), waiting.end(),
               [](const Timer& a, const Timer& b) { return a.seq < b.seq; });
     const double now = engine::Time::timeAsDouble;

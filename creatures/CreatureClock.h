@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "engine/scene/Handle.h"
@@ -30,7 +31,7 @@ public:
     // Empties the clock, giving each timer still waiting back to its creature, in the order they
     // were set (the clock stops running).
     void HandBack();
-    size_t pending() const { return queue_.size(); }
+    size_t pending() const { return queue_.size() + checks_.size(); }
 
 private:
     // 32 bytes: two wait in the clock for every creature.
@@ -47,6 +48,9 @@ private:
     static bool Later(const Timer& a, const Timer& b);
 
     std::vector<Timer> queue_;
+    // Range checks all wait the same period, so set one after another they come due in the order
+    // they were set: a plain queue instead of the heap, for most of the clock's timers.
+    std::deque<Timer> checks_;
     std::vector<Timer> due_;
     uint64_t next_seq_ = 0;
 };
