@@ -217,6 +217,10 @@ void ContactTracker::DeliverSide(const PendingEvent& event, const Handle<Collide
             Physics::contactTrace(kind, me, them);
         }
     }
+    // A stay reports every step for as long as two triggers overlap (zones lying in biome
+    // volumes), and few components listen: only those whose type handles it are called. The
+    // others' calls would do nothing, so skipping them changes nothing the checks below see.
+    const bool stay = event.type == EventType::Stay;
     for (const Handle<GameObject>& recipient : recipients) {
         if (!recipient.id())
             continue;
@@ -225,6 +229,13 @@ void ContactTracker::DeliverSide(const PendingEvent& event, const Handle<Collide
             GameObject* go = recipient.get();
             if (go == nullptr || go->isDestroying())
                 break;
+            if (stay) {
+                const auto& listeners = go->components();
+                while (i < listeners.size() &&
+                       (listeners[i]->GetType().hooks & kHookTriggerStay) == 0) {
+                    ++i;
+                }
+            }
             Collider* mine = self.get();
             Collider* theirs = other.get();
             if (mine == nullptr || theirs == nullptr)

@@ -20,18 +20,19 @@ struct Collision;
 // PEL_REGISTER_COMPONENT(T) and list its fields in `void T::Reflect(engine::TypeBuilder<T>& r)`.
 // Lifecycle overrides are protected: only the engine calls them, and derived components must be
 // able to see which hooks a base overrides.
-#define PEL_COMPONENT(T)                                                        \
-public:                                                                         \
-    using PelSelf = T;                                                          \
-    static const ::engine::TypeInfo& StaticType();                              \
-    const ::engine::TypeInfo& GetType() const override {                        \
-        return StaticType();                                                    \
-    }                                                                           \
-    static void Reflect(::engine::TypeBuilder<T>& r);                           \
-    static unsigned PelHooks() {                                                \
-        return ::engine::HookMask(&T::Update, &T::FixedUpdate, &T::LateUpdate); \
-    }                                                                           \
-                                                                                \
+#define PEL_COMPONENT(T)                                                         \
+public:                                                                          \
+    using PelSelf = T;                                                           \
+    static const ::engine::TypeInfo& StaticType();                               \
+    const ::engine::TypeInfo& GetType() const override {                         \
+        return StaticType();                                                     \
+    }                                                                            \
+    static void Reflect(::engine::TypeBuilder<T>& r);                            \
+    static unsigned PelHooks() {                                                 \
+        return ::engine::HookMask(&T::Update, &T::FixedUpdate, &T::LateUpdate) | \
+               ::engine::StayHook(&T::OnTriggerStay);                            \
+    }                                                                            \
+                                                                                 \
 private:
 
 template <class T>
@@ -141,6 +142,11 @@ unsigned HookMask(void (U::*)(), void (F::*)(), void (L::*)()) {
     if constexpr (!std::is_same_v<L, Component>)
         mask |= kHookLateUpdate;
     return mask;
+}
+
+template <class S>
+unsigned StayHook(void (S::*)(Collider*)) {
+    return std::is_same_v<S, Component> ? 0u : kHookTriggerStay;
 }
 
 }  // namespace engine

@@ -22,6 +22,8 @@ enum HookBits : unsigned {
     kHookUpdate = 1u << 0,
     kHookFixedUpdate = 1u << 1,
     kHookLateUpdate = 1u << 2,
+    // OnTriggerStay: a trigger pair that stays reports every physics step.
+    kHookTriggerStay = 1u << 3,
 };
 
 // One serialised field. `holder` points to the Component (for component types) or to the record.

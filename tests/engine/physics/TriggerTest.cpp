@@ -9,6 +9,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "tests/engine/physics/PhysicsProbes.h"
@@ -26,6 +27,35 @@ constexpr const char* kWallAndProbe = R"({"objects": [
    "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.5},
                   {"type": "PhysicsRecorder"}]}
 ]})";
+
+// Stay listeners beside the recorder: one whose handler comes from its base type, and a component
+// that hears no trigger at all.
+class StayListener : public Component {
+    PEL_COMPONENT(StayListener)
+protected:
+    void OnTriggerStay(Collider* other) override {
+        PhysicsRecorder::Log().push_back(gameObject()->name + ":" + GetType().name + ":" +
+                                         other->gameObject()->name);
+    }
+};
+PEL_REGISTER_COMPONENT(StayListener)
+void StayListener::Reflect(TypeBuilder<StayListener>&) {}
+
+class InheritedStayListener final : public StayListener {
+    PEL_COMPONENT(InheritedStayListener)
+};
+PEL_REGISTER_COMPONENT(InheritedStayListener)
+void InheritedStayListener::Reflect(TypeBuilder<InheritedStayListener>& r) {
+    r.Base<StayListener>();
+}
+
+class Deaf final : public Component {
+    PEL_COMPONENT(Deaf)
+};
+PEL_REGISTER_COMPONENT(Deaf)
+void Deaf::Reflect(TypeBuilder<Deaf>& r) {
+    r.AllowMultiple();
+}
 
 class Triggers : public PhysicsTest {
 protected:
@@ -163,6 +193,33 @@ TEST_F(Triggers, CallbackThatDestroysEverythingStopsTheDeliveries) {
     MoveProbe(0.0f);
     Steps(1);
     EXPECT_EQ(TakeLog(), Log{"Wall:Enter:Probe"});
+}
+
+// A stay is heard by every component that listens for it, in the object's order, however many
+// components in between do not, and each is called only while the pair still holds.
+TEST_F(Triggers, StaysReachEveryListenerInOrderWhileThePairHolds) {
+    LoadScene(R"({"objects": [
+      {"name": "Zone", "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 3},
+                                      {"type": "Deaf"}, {"type": "InheritedStayListener"},
+                                      {"type": "Deaf"}, {"type": "PhysicsRecorder"},
+                                      {"type": "StayListener"}]},
+      {"name": "Fish", "transform": {"position": [2, 0, 0]},
+       "components": [{"type": "SphereCollider", "isTrigger": true}]}
+    ]})");
+    Steps(1);
+    EXPECT_EQ(TakeLog(), Log{"Zone:Enter:Fish"});
+    Steps(1);
+    EXPECT_EQ(TakeLog(),
+              (Log{"Zone:InheritedStayListener:Fish", "Zone:Stay:Fish", "Zone:StayListener:Fish"}));
+
+    // The recorder switches the fish off: the listener after it hears nothing more of the pair.
+    PhysicsRecorder::Hook() = [](PhysicsRecorder*, const std::string& what, Collider* other) {
+        if (what == "Stay")
+            other->gameObject()->SetActive(false);
+    };
+    Steps(2);
+    EXPECT_EQ(TakeLog(),
+              (Log{"Zone:InheritedStayListener:Fish", "Zone:Stay:Fish", "Zone:Exit:Fish"}));
 }
 
 TEST_F(Triggers, EntersOfOneStepComeInCreationOrder) {
