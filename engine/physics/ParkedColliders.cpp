@@ -72,12 +72,6 @@ void SortIntoBuckets(const std::vector<std::pair<uint32_t, uint32_t>>& pairs,
 
 }  // namespace
 
-bool ParkedColliders::Eligible(const ColliderSlot* s) {
-    return s->moving && !s->trigger && !s->member && (s->object != nullptr || s->parked) &&
-           s->shape != nullptr && s->desc.kind == ShapeDesc::Kind::Sphere &&
-           RadiusOf(s) <= kMaxRadius;
-}
-
 void ParkedColliders::Update(btCollisionWorld& world, const std::vector<ColliderSlot*>& standalone,
                              const std::vector<BodySlot*>& bodies, float dt, uint64_t steps_done) {
     watchers_.clear();

@@ -104,7 +104,12 @@ private:
         uint32_t item;
     };
 
-    static bool Eligible(const ColliderSlot* s);
+    // A solid sphere without a body that game code moves.
+    static bool Eligible(const ColliderSlot* s) {
+        return s->moving && !s->trigger && !s->member && (s->object != nullptr || s->parked) &&
+               s->shape != nullptr && s->desc.kind == ShapeDesc::Kind::Sphere &&
+               s->radius <= kMaxRadius;
+    }
     void BuildQueryGrid(const std::vector<ColliderSlot*>& standalone);
 
     // Scratch and grids, reused every step.

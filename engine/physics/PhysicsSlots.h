@@ -15,6 +15,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
+namespace engine {
+class SphereCollider;
+}
+
 namespace engine::physics_detail {
 
 // What a collider's shape is made of, before the object's scale. Compared step to step to notice
@@ -64,6 +68,9 @@ struct ColliderSlot : WorldEntry {
     bool member = false;           // a child shape of attached's compound
     int layer = 0;
     ShapeDesc desc;
+    // The collider itself when it is a sphere: its shape is then checked against `desc` straight
+    // from its fields (a crowd's push checks thousands every step).
+    const SphereCollider* sphere = nullptr;
     Vector3 scale;
     ShapePtr shape;              // null: nothing to collide with (empty heightfield)
     std::vector<float> heights;  // heightfield samples; Bullet reads them in place

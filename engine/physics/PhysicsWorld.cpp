@@ -556,46 +556,53 @@ void PhysicsWorld::SyncWorldSettings(float /*dt*/) {
 void PhysicsWorld::PushStandalone(ColliderSlot* s, std::vector<ColliderSlot*>& reattach,
                                   bool stepping) {
     Collider* c = s->collider;
-    GameObject* go = c->gameObject();
-    Transform* t = go->transform();
     if (c->isTrigger != s->trigger) {
         reattach.push_back(s);
         return;
     }
-    const ShapeDesc desc = ShapeBuilder::Describe(c);
+    const bool same_shape = ShapeBuilder::Unchanged(s);
     Vector3 pos, scale;
     Quaternion rot;
-    t->GetWorldPose(c->center, pos, rot, scale);
-    if (go->layer != s->layer || !(desc == s->desc) || !Same(scale, s->scale)) {
+    c->transform()->GetWorldPose(c->center, pos, rot, scale);
+    const int layer = c->gameObject()->layer;
+    if (layer != s->layer || !same_shape || !Same(scale, s->scale)) {
         RemoveStandaloneFromWorld(s);
-        s->layer = go->layer;
-        if (!(desc == s->desc) || !Same(scale, s->scale))
+        s->layer = layer;
+        if (!same_shape || !Same(scale, s->scale))
             ShapeBuilder::Build(s);
         AddStandaloneToWorld(s);
         return;
     }
     if (s->shape == nullptr)
         return;
+    if (s->parked) {
+        // Out of Bullet (a creature that nothing is near, see ParkedColliders): the pose is only
+        // kept, for when it goes back in or a query meets it.
+        if (!Same(pos, s->pushed_pos) || !Same(rot, s->pushed_rot)) {
+            s->pushed_pos = pos;
+            s->pushed_rot = rot;
+            s->placed_for = steps_done_;
+            s->pose_pending = true;
+        }
+        return;
+    }
     btCollisionObject* obj = s->object.get();
-    // A parked collider's Bullet object is not read until it goes back into Bullet, which
-    // gives it its pose and activation then: it is left alone here.
     if (!Same(pos, s->pushed_pos) || !Same(rot, s->pushed_rot)) {
         PlaceStandalone(s, pos, rot);
-        if (!s->parked && obj->getBroadphaseHandle() != nullptr && (s->trigger || !stepping))
+        if (obj->getBroadphaseHandle() != nullptr && (s->trigger || !stepping))
             world_->updateSingleAabb(obj);
         if (!s->trigger) {
             // A solid collider that game code moves acts as a kinematic one: it wakes the
             // sleeping bodies it runs into.
-            if (!s->moving) {  // never parked yet, so it has its object
+            if (!s->moving) {
                 s->moving = true;
                 obj->setCollisionFlags(
                     (obj->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                     btCollisionObject::CF_KINEMATIC_OBJECT);
             }
-            if (!s->parked)
-                obj->forceActivationState(ACTIVE_TAG);
+            obj->forceActivationState(ACTIVE_TAG);
         }
-    } else if (s->moving && !s->parked && obj->getActivationState() == ACTIVE_TAG) {
+    } else if (s->moving && obj->getActivationState() == ACTIVE_TAG) {
         obj->forceActivationState(ISLAND_SLEEPING);
     }
 }

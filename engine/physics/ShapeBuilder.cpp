@@ -43,6 +43,10 @@ void ShapeBuilder::Build(ColliderSlot* s) {
     desc.revision = c->shapeRevision();
     const Vector3 scale = c->transform()->lossyScale();
     s->desc = desc;
+    s->sphere =
+        desc.kind == ShapeDesc::Kind::Sphere && &c->GetType() == &SphereCollider::StaticType()
+            ? static_cast<const SphereCollider*>(c)
+            : nullptr;
     s->scale = scale;
     s->offset = Vector3();
     s->heights.clear();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/physics/PhysicsSlots.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace engine::physics_detail {
 
@@ -13,6 +14,14 @@ class ShapeBuilder {
 public:
     // Describes the collider's shape as it is now.
     static ShapeDesc Describe(const Collider* c);
+    // Whether the collider still describes the shape `s` was last built from (scale aside).
+    static bool Unchanged(const ColliderSlot* s) {
+        if (s->sphere != nullptr) {
+            return s->sphere->radius == s->desc.v[0] &&
+                   s->sphere->shape_revision_ == s->desc.revision;
+        }
+        return Describe(s->collider) == s->desc;
+    }
     // Rebuilds `s->shape` (null when there is nothing to collide with, an empty heightfield) and
     // records the description, scale and shape offset it was built from.
     static void Build(ColliderSlot* s);
