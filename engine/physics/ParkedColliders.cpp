@@ -65,7 +65,8 @@ void SortIntoBuckets(const std::vector<std::pair<uint32_t, uint32_t>>& pairs,
     for (uint32_t b = 0; b < kBuckets; ++b)
         start[b + 1] += start[b];
     items.resize(pairs.size());
-    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    static thread_local std::vector<uint32_t> fill;
+    fill.assign(start.begin(), start.end() - 1);
     for (const auto& [bucket, item] : pairs)
         items[fill[bucket]++] = item;
 }
@@ -75,9 +76,7 @@ void SortIntoBuckets(const std::vector<std::pair<uint32_t, uint32_t>>& pairs,
 void ParkedColliders::Update(btCollisionWorld& world, const std::vector<ColliderSlot*>& standalone,
                              const std::vector<BodySlot*>& bodies, float dt, uint64_t steps_done) {
     watchers_.clear();
-    for (size_t i = 0; i < standalone.size(); ++i) {
-        if (!notes_[i].watcher)
-            continue;
+    for (const uint32_t i : noted_watchers_) {
         const ColliderSlot* s = standalone[i];
         Watcher w;
         s->shape->getAabb(s->object->getWorldTransform(), w.lo, w.hi);
@@ -108,6 +107,7 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
     static thread_local std::vector<uint32_t> everywhere;
     pairs.clear();
     everywhere.clear();
+    bucket_used_.assign(kBuckets / 64, 0);
     const float reach = kKeep + noted_max_radius_ + kReachMargin;
     for (uint32_t i = 0; i < watchers_.size(); ++i) {
         const Watcher& w = watchers_[i];
@@ -120,8 +120,11 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
             continue;
         }
         for (int32_t cx = x0; cx <= x1; ++cx) {
-            for (int32_t cz = z0; cz <= z1; ++cz)
-                pairs.emplace_back(Bucket(cx, cz), i);
+            for (int32_t cz = z0; cz <= z1; ++cz) {
+                const uint32_t bucket = Bucket(cx, cz);
+                pairs.emplace_back(bucket, i);
+                bucket_used_[bucket / 64] |= uint64_t{1} << (bucket % 64);
+            }
         }
     }
     SortIntoBuckets(pairs, bucket_start_, cell_items_);
@@ -138,31 +141,36 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
                 actions_.push_back({static_cast<uint32_t>(i), Action::BackAsIs});
             continue;
         }
-        const btVector3 centre = ToBt(n.pos);
-        const btVector3 extent(n.radius, n.radius, n.radius);
-        const btVector3 lo = centre - extent, hi = centre + extent;
-        const uint32_t group = n.group;
-        const uint32_t mask = n.mask;
         // A parked sphere only asks whether a watcher is near, one in Bullet whether any is
-        // still within kKeep: the first one found settles it.
+        // still within kKeep: the first one found settles it. Most of a crowd is in cells no
+        // watcher reaches, which one bit tells.
         bool near = false, keep = false;
-        bool settled = false;
-        auto consider = [&](const Watcher& w) {
-            if ((w.group & mask) == 0 || (group & w.mask) == 0 || w.owner == n.owner)
-                return;
-            if (!Overlap(lo, hi, w.lo, w.hi, kKeep))
-                return;
-            keep = true;
-            if (Overlap(lo, hi, w.lo, w.hi, kNear))
-                near = true;
-            settled = n.parked ? near : keep;
-        };
         const uint32_t bucket = Bucket(CellOf(n.pos.x, kCell), CellOf(n.pos.z, kCell));
-        const Watcher* run = cell_watchers_.data();
-        for (uint32_t k = bucket_start_[bucket]; k < bucket_start_[bucket + 1] && !settled; ++k)
-            consider(run[k]);
-        for (size_t k = 0; k < everywhere.size() && !settled; ++k)
-            consider(watchers_[everywhere[k]]);
+        if (!everywhere.empty() || (bucket_used_[bucket / 64] >> (bucket % 64) & 1) != 0) {
+            const btVector3 centre = ToBt(n.pos);
+            const btVector3 extent(n.radius, n.radius, n.radius);
+            const btVector3 lo = centre - extent, hi = centre + extent;
+            const uint32_t group = n.group;
+            const uint32_t mask = n.mask;
+            bool settled = false;
+            auto consider = [&](const Watcher& w) {
+                if ((w.group & mask) == 0 || (group & w.mask) == 0 || w.owner == n.owner)
+                    return;
+                if (!Overlap(lo, hi, w.lo, w.hi, kKeep))
+                    return;
+                keep = true;
+                if (Overlap(lo, hi, w.lo, w.hi, kNear))
+                    near = true;
+                settled = n.parked ? near : keep;
+            };
+            const Watcher* run = cell_watchers_.data();
+            for (uint32_t k = bucket_start_[bucket]; k < bucket_start_[bucket + 1] && !settled;
+                 ++k) {
+                consider(run[k]);
+            }
+            for (size_t k = 0; k < everywhere.size() && !settled; ++k)
+                consider(watchers_[everywhere[k]]);
+        }
 
         if (n.parked && near) {
             actions_.push_back({static_cast<uint32_t>(i), Action::BackNear});

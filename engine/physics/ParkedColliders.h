@@ -37,6 +37,7 @@ public:
     // after (while its slot is at hand), so that the parking pass reads one flat array.
     void BeginNotes(size_t count) {
         notes_.resize(count);
+        noted_watchers_.clear();
         noted_max_radius_ = 0.0f;
     }
     void Note(size_t index, const ColliderSlot* s) {
@@ -52,6 +53,8 @@ public:
         n.parked = s->parked;
         n.watcher = s->trigger && s->shape != nullptr && s->object != nullptr &&
                     s->object->getBroadphaseHandle() != nullptr;
+        if (n.watcher)
+            noted_watchers_.push_back(static_cast<uint32_t>(index));
     }
 
     // Parks and unparks before a step of `dt` seconds, from the notes of the colliders in
@@ -99,11 +102,6 @@ private:
     // From this many leaving at once, their pairs are dropped in one walk of the pair cache.
     static constexpr size_t kOneWalkFrom = 4;
 
-    struct Binned {
-        uint32_t bucket;
-        uint32_t item;
-    };
-
     // A solid sphere without a body that game code moves.
     static bool Eligible(const ColliderSlot* s) {
         return s->moving && !s->trigger && !s->member && (s->object != nullptr || s->parked) &&
@@ -114,10 +112,11 @@ private:
 
     // Scratch and grids, reused every step.
     std::vector<Noted> notes_;
-    float noted_max_radius_ = 0.0f;  // the largest movable sphere noted this step
+    std::vector<uint32_t> noted_watchers_;  // indices of the notes that are watchers
+    float noted_max_radius_ = 0.0f;         // the largest movable sphere noted this step
     std::vector<Watcher> watchers_;
-    std::vector<Binned> binned_;
     std::vector<uint32_t> bucket_start_;  // kBuckets + 1 prefix sums into cell_items_
+    std::vector<uint64_t> bucket_used_;   // a bit per bucket that holds a watcher
     std::vector<uint32_t> cell_items_;
     std::vector<Watcher> cell_watchers_;  // watchers_[cell_items_[k]] for every k
     size_t parked_count_ = 0;
