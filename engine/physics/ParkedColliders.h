@@ -104,7 +104,7 @@ private:
 
     // A solid sphere without a body that game code moves.
     static bool Eligible(const ColliderSlot* s) {
-        return s->moving && !s->trigger && !s->member && (s->object != nullptr || s->parked) &&
+        return s->moving && !s->trigger && !s->member && (s->parked || s->object != nullptr) &&
                s->shape != nullptr && s->desc.kind == ShapeDesc::Kind::Sphere &&
                s->radius <= kMaxRadius;
     }

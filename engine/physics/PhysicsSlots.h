@@ -15,21 +15,17 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
-namespace engine {
-class SphereCollider;
-}
-
 namespace engine::physics_detail {
 
 // What a collider's shape is made of, before the object's scale. Compared step to step to notice
 // edits made by game code.
 struct ShapeDesc {
     enum class Kind { None, Sphere, Box, Capsule, Heightfield };
+    uint64_t revision = 0;  // Collider::RefreshShape count
     Kind kind = Kind::None;
     float v[4] = {0, 0, 0, 0};
     int n[2] = {0, 0};
     const void* source = nullptr;  // heightfield samples or image
-    uint64_t revision = 0;         // Collider::RefreshShape count
     bool operator==(const ShapeDesc&) const = default;
 };
 
@@ -62,35 +58,37 @@ struct ShapeRelease {
 };
 using ShapePtr = std::unique_ptr<btCollisionShape, ShapeRelease>;
 
-struct ColliderSlot : WorldEntry {
+// The push and the parking pass read thousands of these every step, so what they read of a
+// parked sphere sits in the first two cache lines.
+struct alignas(64) ColliderSlot : WorldEntry {
     Collider* collider = nullptr;
-    BodySlot* attached = nullptr;  // the body this collider moves with
-    bool member = false;           // a child shape of attached's compound
     int layer = 0;
-    ShapeDesc desc;
-    // The collider itself when it is a sphere: its shape is then checked against `desc` straight
-    // from its fields (a crowd's push checks thousands every step).
-    const SphereCollider* sphere = nullptr;
-    Vector3 scale;
-    ShapePtr shape;              // null: nothing to collide with (empty heightfield)
-    std::vector<float> heights;  // heightfield samples; Bullet reads them in place
-    Vector3 offset;  // shape origin from the collider's centre, object axes, world units
-    // Transform readings at the last push: world pose for standalone colliders, pose in the
-    // body's frame for members.
-    Vector3 pushed_pos;
-    Quaternion pushed_rot;
-    // Standalone colliders only.
-    // Null while parked (see EnsureObject).
-    std::unique_ptr<btCollisionObject> object;
-    size_t index = SIZE_MAX;    // in PhysicsWorld::standalone_
+    bool member = false;        // a child shape of attached's compound
     bool moving = false;        // moved by game code since it was placed: wakes what it touches
     bool parked = false;        // kept out of Bullet while nothing is near (ParkedColliders)
     bool pose_pending = false;  // parked and moved: Bullet's object has not been given the pose
+    // Transform readings at the last push: world pose for standalone colliders, pose in the
+    // body's frame for members.
+    Vector3 pushed_pos;
     // A sphere's radius and the layer's group and mask, as last added to the world, for the
     // parking pass (which then reads nothing but the slot).
     float radius = 0.0f;
     uint32_t group = 0;
     uint32_t mask = 0;
+    Quaternion pushed_rot;
+    Vector3 scale;
+    // The collider is a SphereCollider: its shape is checked against `desc` straight from its
+    // fields.
+    bool sphere = false;
+    ShapePtr shape;  // null: nothing to collide with (empty heightfield)
+    ShapeDesc desc;
+    BodySlot* attached = nullptr;  // the body this collider moves with
+    std::vector<float> heights;    // heightfield samples; Bullet reads them in place
+    Vector3 offset;  // shape origin from the collider's centre, object axes, world units
+    // Standalone colliders only.
+    // Null while parked (see EnsureObject).
+    std::unique_ptr<btCollisionObject> object;
+    size_t index = SIZE_MAX;  // in PhysicsWorld::standalone_
 };
 
 struct BodySlot : WorldEntry {

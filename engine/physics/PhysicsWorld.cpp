@@ -728,9 +728,7 @@ void PhysicsWorld::SyncTransforms(bool stepping) {
         if (i + 3 * kAhead < count) {
             const char* slot = reinterpret_cast<const char*>(standalone_[i + 3 * kAhead]);
             __builtin_prefetch(slot);
-            __builtin_prefetch(slot + 64);
-            __builtin_prefetch(slot + 128);
-            __builtin_prefetch(slot + 192);
+            __builtin_prefetch(slot + 64);  // what a parked sphere's push reads
         }
         if (i + 2 * kAhead < count) {
             const Collider* ahead = standalone_[i + 2 * kAhead]->collider;

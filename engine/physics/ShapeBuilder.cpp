@@ -44,9 +44,7 @@ void ShapeBuilder::Build(ColliderSlot* s) {
     const Vector3 scale = c->transform()->lossyScale();
     s->desc = desc;
     s->sphere =
-        desc.kind == ShapeDesc::Kind::Sphere && &c->GetType() == &SphereCollider::StaticType()
-            ? static_cast<const SphereCollider*>(c)
-            : nullptr;
+        desc.kind == ShapeDesc::Kind::Sphere && &c->GetType() == &SphereCollider::StaticType();
     s->scale = scale;
     s->offset = Vector3();
     s->heights.clear();

@@ -16,9 +16,9 @@ public:
     static ShapeDesc Describe(const Collider* c);
     // Whether the collider still describes the shape `s` was last built from (scale aside).
     static bool Unchanged(const ColliderSlot* s) {
-        if (s->sphere != nullptr) {
-            return s->sphere->radius == s->desc.v[0] &&
-                   s->sphere->shape_revision_ == s->desc.revision;
+        if (s->sphere) {
+            const auto* sphere = static_cast<const SphereCollider*>(s->collider);
+            return sphere->radius == s->desc.v[0] && sphere->shape_revision_ == s->desc.revision;
         }
         return Describe(s->collider) == s->desc;
     }
