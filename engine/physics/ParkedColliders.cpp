@@ -13,6 +13,9 @@ namespace {
 constexpr float kCell = 8.0f;
 constexpr float kQueryCell = 8.0f;
 constexpr uint32_t kBuckets = 4096;
+// A bit for each of this many cell hashes tells the cells that some watcher reaches (8 times as
+// many as buckets, so that few far cells share a bit with a watched one).
+constexpr uint32_t kCellBits = 32768;
 // Candidates for queries are found generously; Bullet's own test decides.
 constexpr float kSlack = 1e-2f;
 // Cells a watcher goes into reach this much farther than any sphere could meet it.
@@ -24,10 +27,12 @@ int32_t CellOf(float v, float cell) {
     return static_cast<int32_t>(std::floor(v / cell));
 }
 
+uint32_t CellHash(int32_t cx, int32_t cz) {
+    return static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
+}
+
 uint32_t Bucket(int32_t cx, int32_t cz) {
-    const uint32_t h =
-        static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
-    return h & (kBuckets - 1);
+    return CellHash(cx, cz) & (kBuckets - 1);
 }
 
 uint32_t GroupOf(int layer) {
@@ -107,7 +112,7 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
     static thread_local std::vector<uint32_t> everywhere;
     pairs.clear();
     everywhere.clear();
-    bucket_used_.assign(kBuckets / 64, 0);
+    watched_cells_.assign(kCellBits / 64, 0);
     const float reach = kKeep + noted_max_radius_ + kReachMargin;
     for (uint32_t i = 0; i < watchers_.size(); ++i) {
         const Watcher& w = watchers_[i];
@@ -121,9 +126,9 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
         }
         for (int32_t cx = x0; cx <= x1; ++cx) {
             for (int32_t cz = z0; cz <= z1; ++cz) {
-                const uint32_t bucket = Bucket(cx, cz);
-                pairs.emplace_back(bucket, i);
-                bucket_used_[bucket / 64] |= uint64_t{1} << (bucket % 64);
+                const uint32_t hash = CellHash(cx, cz);
+                pairs.emplace_back(hash & (kBuckets - 1), i);
+                watched_cells_[hash % kCellBits / 64] |= uint64_t{1} << (hash % 64);
             }
         }
     }
@@ -145,8 +150,10 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
         // still within kKeep: the first one found settles it. Most of a crowd is in cells no
         // watcher reaches, which one bit tells.
         bool near = false, keep = false;
-        const uint32_t bucket = Bucket(CellOf(n.pos.x, kCell), CellOf(n.pos.z, kCell));
-        if (!everywhere.empty() || (bucket_used_[bucket / 64] >> (bucket % 64) & 1) != 0) {
+        const uint32_t hash = CellHash(CellOf(n.pos.x, kCell), CellOf(n.pos.z, kCell));
+        if (!everywhere.empty() ||
+            (watched_cells_[hash % kCellBits / 64] >> (hash % 64) & 1) != 0) {
+            const uint32_t bucket = hash & (kBuckets - 1);
             const btVector3 centre = ToBt(n.pos);
             const btVector3 extent(n.radius, n.radius, n.radius);
             const btVector3 lo = centre - extent, hi = centre + extent;
