@@ -12,37 +12,30 @@
 // own mix of the reef the whale starts over (fish, which are eaten like food and do nothing,
 // and turtles).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bench/creatures/GameInProgress.h"
+#include "bench/creatures/Crowd.h"
 #include "creatures/BotController.h"
 #include "creatures/NPCBehaviour.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/platform/KeyValueStore.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
-#include "monetisation/LocalAdService.h"
 #include "player/PlayerController.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One frame carries exactly one physics step.
-constexpr float kDt = 0.02f;
+constexpr float kDt = pelagic::bench::kCrowdDt;
 
 enum class Mix { Real, Swimmers };
 
@@ -58,49 +51,19 @@ pelagic::BotController* Populated(benchmark::State& state, int count, Mix mix) {
         return bots;
 
     static const bool once = [] {
-        const auto data = std::filesystem::temp_directory_path() / "pelagic-bench-creatures";
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        engine::DataFolder::Override(data);
-        engine::Log::SetPrintLevel(engine::LogLevel::Error);
-        // Every game scene opens with a full-screen ad once one has loaded, which holds the game
-        // paused for seconds: from the second population on, the frames measured were mostly
-        // paused ones.
-        pelagic::LocalAdService::switchedOff = true;
-        pelagic::bench::StoreGameInProgress();
+        pelagic::bench::UseFreshBenchData("pelagic-bench-creatures");
         return true;
     }();
     (void)once;
-    engine::FrameLoop::Reset();
-    engine::Random::InitState(1);
-    if (auto scene = engine::Scene::Get().LoadSceneNow("game"); !scene) {
-        state.SkipWithError(scene.error().c_str());
+    size_t heap_used = 0;
+    if (const std::string error =
+            pelagic::bench::RaiseCrowd(count, mix == Mix::Swimmers, &heap_used);
+        !error.empty()) {
+        state.SkipWithError(error.c_str());
         return nullptr;
     }
-    engine::FrameLoop::Step(kDt, kDt);
     bots = pelagic::BotController::Instance.get();
-    if (bots == nullptr) {
-        state.SkipWithError("no population controller");
-        return nullptr;
-    }
-    if (mix == Mix::Swimmers) {
-        for (auto& [layer, set] : bots->botSetDictionary)
-            set.keys = {"Turtle", "Squid"};
-    }
-    bots->max_objects = count;
-    const size_t heap_before = mallinfo2().uordblks;
-    for (int tries = 0; tries < count * 3 && static_cast<int>(bots->objects_spawned.size()) < count;
-         ++tries)
-        bots->Spawn();
-    if (static_cast<int>(bots->objects_spawned.size()) < count) {
-        state.SkipWithError("the sea did not fill");
-        return nullptr;
-    }
-    for (int i = 0; i < 50; ++i)  // a second of play: timers, first walks, the pool settled
-        engine::FrameLoop::Step(kDt, kDt);
-    // Heap in use for the population (objects, components, physics, animators, routines).
-    bytes_per_creature =
-        count > 0 ? static_cast<double>(mallinfo2().uordblks - heap_before) / count : 0.0;
+    bytes_per_creature = count > 0 ? static_cast<double>(heap_used) / count : 0.0;
     loaded_count = count;
     loaded_mix = mix;
     return bots;
