@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/physics/LayerCollisionMatrix.h"
 
@@ -23,8 +24,12 @@ constexpr float kReachMargin = 0.25f;
 // A watcher reaching more cells than this is checked by everyone instead.
 constexpr int64_t kMaxWatcherCells = 1024;
 
+// floor(v / cell) as an integer, without the float floor (every sphere takes two a step).
 int32_t CellOf(float v, float cell) {
-    return static_cast<int32_t>(std::floor(v / cell));
+    const float f = v / cell;
+    const int32_t toward_zero = static_cast<int32_t>(f);
+    return f < static_cast<float>(toward_zero) && toward_zero != INT32_MIN ? toward_zero - 1
+                                                                           : toward_zero;
 }
 
 uint32_t CellHash(int32_t cx, int32_t cz) {
@@ -139,7 +144,9 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
         cell_watchers_[k] = watchers_[cell_items_[k]];
 
     parked_count_ = 0;
-    for (size_t i = 0; i < standalone.size(); ++i) {
+    const bool all_look = !everywhere.empty();
+    const size_t count = standalone.size();
+    for (size_t i = 0; i < count; ++i) {
         const Noted& n = notes_[i];
         if (!n.eligible) {
             if (n.parked)  // no longer a movable sphere (its shape changed): back in Bullet
@@ -151,8 +158,7 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
         // watcher reaches, which one bit tells.
         bool near = false, keep = false;
         const uint32_t hash = CellHash(CellOf(n.pos.x, kCell), CellOf(n.pos.z, kCell));
-        if (!everywhere.empty() ||
-            (watched_cells_[hash % kCellBits / 64] >> (hash % 64) & 1) != 0) {
+        if (all_look || (watched_cells_[hash % kCellBits / 64] >> (hash % 64) & 1) != 0) {
             const uint32_t bucket = hash & (kBuckets - 1);
             const btVector3 centre = ToBt(n.pos);
             const btVector3 extent(n.radius, n.radius, n.radius);

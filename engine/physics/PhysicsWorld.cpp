@@ -553,8 +553,9 @@ void PhysicsWorld::SyncWorldSettings(float /*dt*/) {
     }
 }
 
-void PhysicsWorld::PushStandalone(ColliderSlot* s, std::vector<ColliderSlot*>& reattach,
-                                  bool stepping) {
+// Inlined into the push loop: thousands of parked creatures take the short way every step.
+[[gnu::always_inline]] inline void PhysicsWorld::PushStandalone(
+    ColliderSlot* s, std::vector<ColliderSlot*>& reattach, bool stepping) {
     Collider* c = s->collider;
     if (c->isTrigger != s->trigger) {
         reattach.push_back(s);
