@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "engine/scene/Asset.h"
 #include "engine/scene/Scene.h"
@@ -75,6 +76,51 @@ TEST_F(TransformTest, PosesUnderParentsAtTheOriginAreTheCompositionToTheBit) {
     fish->SetParent(tilted, false);
     fish->localPosition = Vector3(-0.0f, 1, 2);
     EXPECT_EQ(bits(fish->position()), bits(up(tilted, fish->localPosition)));
+}
+
+// The physics step reads a root's world pose for its collider's centre; at the object's own
+// centre the rotation is skipped where it can only add a zero. Whatever the pose, the point must
+// be the written-out step to the bit: signed zeros, infinities and NaNs included.
+TEST_F(TransformTest, ARootsWorldPoseOfItsCentreIsTheFullStepToTheBit) {
+    LoadScene(R"({"objects": [{"name": "Root"}]})");
+    engine::Transform* t = Find("Root")->transform();
+    const auto bits = [](const Vector3& v) {
+        return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                       std::bit_cast<uint32_t>(v.z)};
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Quaternion turned = Quaternion::Euler(10, 200, -30);
+    struct Case {
+        const char* what;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+        Vector3 centre;
+    };
+    const Case cases[] = {
+        {"swimming", {12.5f, -20.0f, 7.0f}, turned, {1, 1, 1}, {0, 0, 0}},
+        {"mirrored", {12.5f, -20.0f, 7.0f}, turned, {-1, 2, -3}, {0, 0, 0}},
+        {"on an axis", {0.0f, -20.0f, 7.0f}, turned, {1, 1, 1}, {0, 0, 0}},
+        {"at -0", {-0.0f, -20.0f, -0.0f}, turned, {-1, 1, 1}, {0, 0, 0}},
+        {"at -0, unturned", {-0.0f, -0.0f, -0.0f}, Quaternion::identity, {1, 1, 1}, {0, 0, 0}},
+        {"centre at -0", {3, 4, 5}, turned, {1, 1, 1}, {-0.0f, 0, 0}},
+        {"centre off", {3, 4, 5}, turned, {1, 1, 1}, {0, 0.5f, 0}},
+        {"endless scale", {3, 4, 5}, turned, {inf, 1, 1}, {0, 0, 0}},
+        {"no rotation", {3, 4, 5}, {nan, 0, 0, 1}, {1, 1, 1}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t->localPosition = c.position;
+        t->localRotation = c.rotation;
+        t->localScale = c.scale;
+        const Vector3 full = c.position + c.rotation * Vector3::Scale(c.scale, c.centre);
+        Vector3 point, scale;
+        Quaternion rotation;
+        t->GetWorldPose(c.centre, point, rotation, scale);
+        EXPECT_EQ(bits(point), bits(full));
+        EXPECT_EQ(bits(point), bits(t->TransformPoint(c.centre)));
+    }
 }
 
 TEST_F(TransformTest, ReparentingKeepsTheWorldPoseAndFollowsTheNewParentsActivation) {
