@@ -221,6 +221,7 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
     // In and out of Bullet in the colliders' order, as they were decided.
     for (const auto& [index, action] : actions_) {
         ColliderSlot* s = standalone[index];
+        notes_[index].parked = action == Action::Leave;
         if (action == Action::Leave) {
             s->parked = true;
             // Destroying the proxy drops its pairs and their contact algorithms in one walk
@@ -247,6 +248,7 @@ void ParkedColliders::Update(btCollisionWorld& world, const std::vector<Collider
         query_grid_valid_ = false;
     }
     actions_.clear();
+    notes_current_ = true;
 }
 
 void ParkedColliders::BuildQueryGrid(const std::vector<ColliderSlot*>& standalone) {
@@ -255,11 +257,10 @@ void ParkedColliders::BuildQueryGrid(const std::vector<ColliderSlot*>& standalon
     parked_max_radius_ = 0.0f;
     static thread_local std::vector<std::pair<uint32_t, uint32_t>> pairs;
     pairs.clear();
-    for (ColliderSlot* s : standalone) {
-        if (!s->parked)
-            continue;
-        btVector3 lo, hi;
-        SphereBounds(s, lo, hi);
+    auto add = [&](ColliderSlot* s, const Vector3& centre, float radius) {
+        const btVector3 c = ToBt(centre);
+        const btVector3 lo = c - btVector3(radius, radius, radius);
+        const btVector3 hi = c + btVector3(radius, radius, radius);
         if (parked_.empty()) {
             parked_lo_ = lo;
             parked_hi_ = hi;
@@ -267,11 +268,22 @@ void ParkedColliders::BuildQueryGrid(const std::vector<ColliderSlot*>& standalon
             parked_lo_.setMin(lo);
             parked_hi_.setMax(hi);
         }
-        parked_max_radius_ = std::max(parked_max_radius_, RadiusOf(s));
-        const btVector3 c = CentreOf(s);
+        parked_max_radius_ = std::max(parked_max_radius_, radius);
         pairs.emplace_back(Bucket(CellOf(c.x(), kQueryCell), CellOf(c.z(), kQueryCell)),
                            static_cast<uint32_t>(parked_.size()));
         parked_.push_back(s);
+    };
+    if (notes_current_ && notes_.size() == standalone.size()) {
+        // The crowd's flat notes, rather than a walk over thousands of slots.
+        for (size_t i = 0; i < standalone.size(); ++i) {
+            if (notes_[i].parked)
+                add(standalone[i], notes_[i].pos, notes_[i].radius);
+        }
+    } else {
+        for (ColliderSlot* s : standalone) {
+            if (s->parked)
+                add(s, s->pushed_pos, RadiusOf(s));
+        }
     }
     SortIntoBuckets(pairs, query_start_, query_items_);
 }

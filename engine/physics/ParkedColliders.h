@@ -36,6 +36,7 @@ public:
     // Before a step the world pushes every standalone collider and notes each one here right
     // after (while its slot is at hand), so that the parking pass reads one flat array.
     void BeginNotes(size_t count) {
+        notes_current_ = false;
         notes_.resize(count);
         noted_watchers_.clear();
         noted_max_radius_ = 0.0f;
@@ -63,7 +64,10 @@ public:
     void Update(btCollisionWorld& world, const std::vector<ColliderSlot*>& standalone,
                 const std::vector<BodySlot*>& bodies, float dt, uint64_t steps_done);
     // Something may have moved: the query grid is rebuilt before the next query.
-    void PosesChanged() { query_grid_valid_ = false; }
+    void PosesChanged() {
+        query_grid_valid_ = false;
+        notes_current_ = false;
+    }
 
     // The parked colliders whose bounds may meet the segment (or the box), for queries.
     void CandidatesAlong(const std::vector<ColliderSlot*>& standalone, const btVector3& from,
@@ -124,6 +128,9 @@ private:
     std::vector<btBroadphaseProxy*> leaving_proxies_;
 
     bool query_grid_valid_ = false;
+    // The notes still tell every standalone collider's pose and whether it is parked (nothing
+    // moved since the parking pass): the query grid is then built from them, not from the slots.
+    bool notes_current_ = false;
     std::vector<ColliderSlot*> parked_;
     std::vector<uint32_t> query_start_;
     std::vector<uint32_t> query_items_;

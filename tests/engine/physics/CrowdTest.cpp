@@ -189,6 +189,39 @@ TEST_F(Crowd, QueriesFindASwimmerNothingIsNear) {
     EXPECT_TRUE(Physics::Raycast(at + Vector3(0, 10, 5), Vector3::down, 20.0f).has_value());
 }
 
+// Queries right after the step in which a swimmer leaves the physics engine, and after the one in
+// which it comes back, find it once, where it is.
+TEST_F(Crowd, QueriesFindASwimmerInTheStepItLeavesOrComesBack) {
+    LoadScene(kCrowd);
+    GameObject* probe = Find("Probe");
+    auto found = [&] {
+        const Vector3 at = SwimmerAt();
+        const std::vector<RaycastHit> hits =
+            Physics::RaycastAll(at + Vector3(0, 10, 0), Vector3::down, 20.0f);
+        const std::vector<Collider*> touching =
+            Physics::OverlapSphere(at + Vector3(0.9f, 0, 0), 0.5f);
+        return hits.size() == 1 && hits[0].collider->gameObject() == Find("Swimmer") &&
+               std::abs(hits[0].distance - 9.5f) < 1e-3f && touching.size() == 1 &&
+               touching[0]->gameObject() == Find("Swimmer");
+    };
+    probe->transform()->localPosition = SwimmerAt() + Vector3(0.8f, 0, 0);
+    Swim(3);
+    EXPECT_EQ(TakeLog(), (Log{"Swimmer:Enter:Probe", "Probe:Enter:Swimmer", "Swimmer:Stay:Probe",
+                              "Probe:Stay:Swimmer", "Swimmer:Stay:Probe", "Probe:Stay:Swimmer"}));
+    EXPECT_TRUE(found());
+
+    probe->transform()->localPosition = Vector3(-60, 0, 0);
+    Swim(1);
+    EXPECT_EQ(TakeLog(), (Log{"Swimmer:Exit:Probe", "Probe:Exit:Swimmer"}));
+    EXPECT_TRUE(found());
+    Swim(1);
+    EXPECT_TRUE(found());
+
+    probe->transform()->localPosition = SwimmerAt() + Vector3(0, 0, 1.5f);
+    Swim(1);
+    EXPECT_TRUE(found());
+}
+
 // A whole school leaves the physics engine in one step (a net swept off it) while one swimmer
 // stays beside an anchor: the net's exits come once, the anchor's pair goes on untouched, and a
 // swimmer that left still meets a probe put onto it.
