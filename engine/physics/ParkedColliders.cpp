@@ -66,19 +66,19 @@ void SphereBounds(const ColliderSlot* s, btVector3& lo, btVector3& hi) {
     hi = c + btVector3(r, r, r);
 }
 
-// Counting sort of (bucket, item) pairs into per-bucket runs.
+// Counting sort of (bucket, item) pairs into per-bucket runs: bucket b's items are
+// items[start[b]] up to items[start[b + 1]], in the pairs' order. Counts go one place further up
+// so that the filling cursors end as the starts (start has one spare entry at the end).
 void SortIntoBuckets(const std::vector<std::pair<uint32_t, uint32_t>>& pairs,
                      std::vector<uint32_t>& start, std::vector<uint32_t>& items) {
-    start.assign(kBuckets + 1, 0);
+    start.assign(kBuckets + 2, 0);
     for (const auto& [bucket, item] : pairs)
-        ++start[bucket + 1];
-    for (uint32_t b = 0; b < kBuckets; ++b)
-        start[b + 1] += start[b];
+        ++start[bucket + 2];
+    for (uint32_t b = 2; b <= kBuckets; ++b)
+        start[b] += start[b - 1];
     items.resize(pairs.size());
-    static thread_local std::vector<uint32_t> fill;
-    fill.assign(start.begin(), start.end() - 1);
     for (const auto& [bucket, item] : pairs)
-        items[fill[bucket]++] = item;
+        items[start[bucket + 1]++] = item;
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ private:
     std::vector<uint32_t> noted_watchers_;  // indices of the notes that are watchers
     float noted_max_radius_ = 0.0f;         // the largest movable sphere noted this step
     std::vector<Watcher> watchers_;
-    std::vector<uint32_t> bucket_start_;   // kBuckets + 1 prefix sums into cell_items_
+    std::vector<uint32_t> bucket_start_;   // where each bucket's run starts in cell_items_
     std::vector<uint64_t> watched_cells_;  // a bit per cell hash that some watcher reaches
     std::vector<uint32_t> cell_items_;
     std::vector<Watcher> cell_watchers_;  // watchers_[cell_items_[k]] for every k
