@@ -140,6 +140,15 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
     }
     events_.insert(events_.end(), later.begin(), later.end());
     pairs_.swap(new_pairs_);
+    ++pairs_revision_;
+}
+
+void ContactTracker::DeliverStepEvents() {
+    // Every enter and stay of the step has its pair in pairs_ until something ends one.
+    const uint64_t outer = delivering_revision_;
+    delivering_revision_ = pairs_revision_;
+    Deliver(events_, collisions_);
+    delivering_revision_ = outer;
 }
 
 void ContactTracker::EndPairsOf(uint32_t serial, bool send_exits) {
@@ -154,6 +163,7 @@ void ContactTracker::EndPairsOf(uint32_t serial, bool send_exits) {
         }
     }
     std::erase_if(pairs_, involved);
+    ++pairs_revision_;
     if (!exits.empty())
         Deliver(exits, {});
 }
@@ -240,7 +250,7 @@ void ContactTracker::DeliverSide(const PendingEvent& event, const Handle<Collide
             Collider* theirs = other.get();
             if (mine == nullptr || theirs == nullptr)
                 return;
-            if (event.type != EventType::Exit && !PairCurrent(event.key, event.kind))
+            if (event.type != EventType::Exit && !StillCurrent(event))
                 return;
             const auto& components = go->components();
             if (i >= components.size())

@@ -51,11 +51,14 @@ public:
     // Reads the step's manifolds and buffers the events of what changed since the last step.
     void Gather(btCollisionDispatcher& dispatcher);
     // Delivers what the last Gather buffered.
-    void DeliverStepEvents() { Deliver(events_, collisions_); }
+    void DeliverStepEvents();
     // Ends every pair of the collider with `serial` (it left the world); its trigger pairs send
     // their exits to both objects unless `send_exits` is false.
     void EndPairsOf(uint32_t serial, bool send_exits);
-    void Clear() { pairs_.clear(); }
+    void Clear() {
+        pairs_.clear();
+        ++pairs_revision_;
+    }
     size_t pairCount() const { return pairs_.size(); }
 
 private:
@@ -72,8 +75,16 @@ private:
     void DeliverSide(const PendingEvent& event, const Handle<Collider>& self,
                      const Handle<Collider>& other, const Collision* collision);
     bool PairCurrent(uint64_t key, PairKind kind) const;
+    // Whether an enter or stay being delivered still has its pair: certainly so while no pair has
+    // ended since the step's delivery began (hundreds of stays a step need no search then).
+    bool StillCurrent(const PendingEvent& event) const {
+        return pairs_revision_ == delivering_revision_ || PairCurrent(event.key, event.kind);
+    }
 
     std::vector<PairState> pairs_;  // sorted by key
+    uint64_t pairs_revision_ = 0;   // counts the changes of pairs_
+    // pairs_revision_ when the step's delivery began (none under way: never a revision).
+    uint64_t delivering_revision_ = UINT64_MAX;
     // Scratch reused by every step.
     std::vector<PairState> new_pairs_;
     std::vector<PendingEvent> events_;
