@@ -47,23 +47,6 @@ Vector3 Div(const Vector3& a, const Vector3& b) {
     auto safe = [](float n, float d) { return d != 0.0f ? n / d : 0.0f; };
     return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
 }
-// Whether moving the point `local` (+0, +0, +0) of `t` into its parent gives t's own position
-// bit for bit: a finite rotation and scale turn it into zeros, of one sign or the other, and
-// adding a zero of either sign to a number that is not itself zero leaves the number as it is.
-// (A collider at its object's centre, the common case, is then placed without the rotation.)
-bool IsOwnPosition(const Transform& t, const Vector3& local) {
-    const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
-    if ((bits(local.x) | bits(local.y) | bits(local.z)) != 0)
-        return false;
-    const Vector3& p = t.localPosition;
-    if (p.x == 0.0f || p.y == 0.0f || p.z == 0.0f)
-        return false;
-    const Quaternion& q = t.localRotation;
-    const Vector3& s = t.localScale;
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) &&
-           std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z);
-}
-
 Vector3 IntoParent(const Transform& t, const Vector3& p) {
     if (IsIdentity(t))
         return PlusZero(p);
@@ -122,14 +105,12 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
     return p;
 }
 
-void Transform::GetWorldPose(const Vector3& local, Vector3& point, Quaternion& world_rotation,
-                             Vector3& world_scale) const {
-    if (parent_ == nullptr) {  // the walk below, for a chain of one
-        point = IsOwnPosition(*this, local) ? localPosition : IntoParent(*this, local);
-        world_rotation = localRotation;
-        world_scale = localScale;
-        return;
-    }
+Vector3 Transform::RootPoint(const Vector3& local) const {
+    return IntoParent(*this, local);
+}
+
+void Transform::GetWorldPoseUnderParent(const Vector3& local, Vector3& point,
+                                        Quaternion& world_rotation, Vector3& world_scale) const {
     const Transform* chain[kMaxFlatDepth];
     int depth = 0;
     Vector3 p = local;

@@ -1,6 +1,9 @@
 // Position, rotation and scale of a game object, and its place in the hierarchy.
 #pragma once
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -55,7 +58,15 @@ public:
     // TransformPoint(local), rotation() and lossyScale() in one walk up the hierarchy, with the
     // same values bit for bit (the physics step reads all three for every moved collider).
     void GetWorldPose(const Vector3& local, Vector3& point, Quaternion& world_rotation,
-                      Vector3& world_scale) const;
+                      Vector3& world_scale) const {
+        if (parent_ != nullptr) {
+            GetWorldPoseUnderParent(local, point, world_rotation, world_scale);
+            return;
+        }
+        point = IsOwnPosition(local) ? localPosition : RootPoint(local);
+        world_rotation = localRotation;
+        world_scale = localScale;
+    }
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const;  // rotation only
     Vector3 InverseTransformDirection(const Vector3& world) const;
@@ -91,6 +102,24 @@ private:
     void SetPositionUnderParent(const Vector3& world);
     Quaternion RotationUnderParent() const;
     void SetRotationUnderParent(const Quaternion& world);
+    void GetWorldPoseUnderParent(const Vector3& local, Vector3& point, Quaternion& world_rotation,
+                                 Vector3& world_scale) const;
+    // A root's point `local` in the world, in full.
+    Vector3 RootPoint(const Vector3& local) const;
+    // Whether a root's point `local` is its own position to the bit, without the rotation: for
+    // the point (+0, +0, +0), a finite rotation and scale give zeros of one sign or the other,
+    // and adding a zero to a finite coordinate that is not itself zero leaves it as it is. (Every
+    // check errs toward the full step: a product that underflows or overflows, a sum that
+    // overflows.) A collider at its object's centre, the common case, is placed so.
+    bool IsOwnPosition(const Vector3& local) const {
+        if ((std::bit_cast<uint32_t>(local.x) | std::bit_cast<uint32_t>(local.y) |
+             std::bit_cast<uint32_t>(local.z)) != 0)
+            return false;
+        const float product = localPosition.x * localPosition.y * localPosition.z;
+        const float sum = localRotation.x + localRotation.y + localRotation.z + localRotation.w +
+                          localScale.x + localScale.y + localScale.z;
+        return product != 0.0f && std::isfinite(product) && std::isfinite(sum);
+    }
 
     friend class Scene;
 
