@@ -8,19 +8,15 @@
 // put in front of it. The sea is filled at once with sharks, turtles, squids and fish (the
 // population routine keeps running).
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bench/creatures/GameInProgress.h"
+#include "bench/creatures/Crowd.h"
 #include "creatures/BotController.h"
 #include "creatures/NPCBehaviour.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/platform/KeyValueStore.h"
-#include "engine/platform/Log.h"
 #include "engine/runner/HeadlessRunner.h"
 #include "engine/runner/ScriptHooks.h"
 #include "engine/scene/GameObject.h"
@@ -145,13 +141,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot open the file\n", argv[4]);
         return 1;
     }
-    const auto data =
-        std::filesystem::temp_directory_path() / ("pelagic-creature-log-" + std::to_string(seed));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    engine::DataFolder::Override(data);
-    engine::Log::SetPrintLevel(engine::LogLevel::Error);
-    pelagic::bench::StoreGameInProgress();
+    pelagic::bench::UseFreshBenchData(("pelagic-creature-log-" + std::to_string(seed)).c_str());
     engine::FrameLoop::Reset();
     engine::Random::InitState(seed);
     if (auto scene = engine::Scene::Get().LoadSceneNow("game"); !scene) {
