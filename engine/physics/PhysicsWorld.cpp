@@ -135,7 +135,8 @@ PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     dispatcher_->setNearCallback(&NearCallback);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    pairs_ = std::make_unique<PairCache>();
+    broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
     // A collider moved by game code grows its broadphase box ahead of its motion by half its own
     // size, so a creature swimming steadily re-files itself in the tree every few dozen steps
     // rather than every step. Contacts still come from the shapes, so only candidate pairs grow.
@@ -771,6 +772,7 @@ void PhysicsWorld::Step(float dt) {
     SyncTransforms(!btFuzzyZero(dt));
     if (world_->stepSimulation(dt, 0, dt) > 0)  // a step of no time tests no pair
         ++steps_done_;
+    pairs_->Trim();
     WriteBack();
     contacts_.Gather(*dispatcher_);
     contacts_.DeliverStepEvents();

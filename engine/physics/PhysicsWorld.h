@@ -19,6 +19,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/PairCache.h"
 #include "engine/physics/ParkedColliders.h"
 #include "engine/physics/PhysicsSlots.h"
 #include "engine/physics/RaycastHit.h"
@@ -85,6 +86,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<PairCache> pairs_;  // outlives the broadphase that files pairs in it
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
