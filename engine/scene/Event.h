@@ -42,8 +42,8 @@ public:
         Bind(T* target, void (T::*method)(Params...)) {
         static_assert(sizeof(method) <= kMethodBytes, "member function pointer too large");
         Delegate d;
-        d.target_ = Handle<Object>(static_cast<Object*>(target));
-        d.has_target_ = true;
+        // A delegate bound to no target is a dead one: it stays listed and is never called.
+        d.target_ = target != nullptr ? static_cast<Object*>(target)->id() : kNoTarget;
         std::memcpy(d.method_, &method, sizeof(method));
         d.thunk_ = [](Object* object, const unsigned char* bytes, Args... args) {
             void (T::*m)(Params...);
@@ -63,11 +63,11 @@ public:
     }
 
     // False when the target has been destroyed.
-    bool alive() const { return !has_target_ || target_.get() != nullptr; }
+    bool alive() const { return !has_target() || Object::Resolve(target_) != nullptr; }
 
     void operator()(Args... args) const {
-        Object* object = target_.get();
-        if (has_target_ && object == nullptr)
+        Object* object = Object::Resolve(target_);
+        if (object == nullptr && has_target())
             return;
         thunk_(object, method_, std::forward<Args>(args)...);
     }
@@ -75,17 +75,21 @@ public:
     explicit operator bool() const { return thunk_ != nullptr; }
 
     friend bool operator==(const Delegate& a, const Delegate& b) {
-        return a.thunk_ == b.thunk_ && a.has_target_ == b.has_target_ &&
-               a.target_.id() == b.target_.id() &&
+        return a.thunk_ == b.thunk_ && a.target_ == b.target_ &&
                std::memcmp(a.method_, b.method_, kMethodBytes) == 0;
     }
 
 private:
     static constexpr size_t kMethodBytes = 2 * sizeof(void*);
     using Thunk = void (*)(Object*, const unsigned char*, Args...);
+    // Live objects' generations start at 1, so a generation of 0 means a free function; a
+    // target of slot 0 (which names nothing) with a generation means a target that was null.
+    static constexpr ObjectId kNoTarget{0, 1};
 
-    Handle<Object> target_;
-    bool has_target_ = false;
+    bool has_target() const { return target_.generation != 0; }
+
+    // A delegate is 32 bytes: every listener of every event holds one.
+    ObjectId target_;
     alignas(void*) unsigned char method_[kMethodBytes] = {};
     Thunk thunk_ = nullptr;
 };
@@ -228,7 +232,7 @@ public:
     // Removes the last entry equal to `d`; nothing when there is none.
     void Unsubscribe(const DelegateType& d) {
         for (size_t i = entries_.size(); i-- > 0;) {
-            if (!entries_[i].removed && entries_[i].delegate == d) {
+            if (!entries_[i].removed() && entries_[i].delegate == d) {
                 Remove(i);
                 return;
             }
@@ -263,7 +267,7 @@ protected:
         // until the outermost raise is over, so indices below `count` keep their meaning.
         const size_t count = entries_.size();
         for (size_t i = 0; i < count; ++i) {
-            if (entries_[i].removed)
+            if (entries_[i].removed())
                 continue;
             const DelegateType d = entries_[i].delegate;  // the list may grow during the call
             d(args...);
@@ -275,15 +279,19 @@ protected:
     // Drops every listener (their connections then hold nothing).
     void Clear() {
         for (size_t i = entries_.size(); i-- > 0;)
-            if (!entries_[i].removed)
+            if (!entries_[i].removed())
                 Remove(i);
     }
 
 private:
+    // 40 bytes. Ids count up from 1 and never reach the top bit, which marks an entry removed
+    // during a raise.
     struct Entry {
+        static constexpr uint64_t kRemoved = uint64_t{1} << 63;
         DelegateType delegate;
-        uint64_t id;
-        bool removed;
+        uint64_t tag;
+        uint64_t id() const { return tag & ~kRemoved; }
+        bool removed() const { return (tag & kRemoved) != 0; }
     };
 
     // Counts nested raises and tells an enclosing raise when the event is gone.
@@ -301,8 +309,8 @@ private:
                 return;
             }
             sink_.raise_alive_ = outer_;
-            if (--sink_.depth_ == 0 && sink_.marked_ > 0)
-                sink_.Compact();
+            if (--sink_.depth_ == 0 && sink_.live_ < sink_.entries_.size())
+                sink_.Compact();  // entries were marked removed during the raise
         }
         RaiseScope(const RaiseScope&) = delete;
         RaiseScope& operator=(const RaiseScope&) = delete;
@@ -315,7 +323,7 @@ private:
 
     uint64_t Add(DelegateType d) {
         const uint64_t id = ++next_id_;
-        entries_.push_back(Entry{std::move(d), id, false});
+        entries_.push_back(Entry{std::move(d), id});
         ++live_;
         return id;
     }
@@ -323,8 +331,7 @@ private:
     void Remove(size_t i) {
         --live_;
         if (depth_ > 0) {
-            entries_[i].removed = true;
-            ++marked_;
+            entries_[i].tag |= Entry::kRemoved;
         } else {
             entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
         }
@@ -332,8 +339,8 @@ private:
 
     void RemoveEntry(uint64_t id) override {
         for (size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].id == id) {
-                if (!entries_[i].removed)
+            if (entries_[i].id() == id) {
+                if (!entries_[i].removed())
                     Remove(i);
                 return;
             }
@@ -341,16 +348,16 @@ private:
     }
 
     void Compact() {
-        std::erase_if(entries_, [](const Entry& e) { return e.removed; });
-        marked_ = 0;
+        std::erase_if(entries_, [](const Entry& e) { return e.removed(); });
     }
 
+    // 64 bytes with the list's own part: a creature carries several events. Entries marked
+    // removed during a raise (erased after it) are those `live_` does not count.
     std::vector<Entry> entries_;
-    size_t live_ = 0;    // entries not marked removed
-    size_t marked_ = 0;  // entries marked removed during a raise, erased after it
-    int depth_ = 0;      // raises under way (handlers may raise again)
     uint64_t next_id_ = 0;
     bool* raise_alive_ = nullptr;  // the innermost raise's "this event still exists"
+    uint32_t live_ = 0;            // entries not marked removed
+    uint32_t depth_ = 0;           // raises under way (handlers may raise again)
 };
 
 // An event Owner raises. Declare it as a public member of Owner; only Owner's own code can call
@@ -361,5 +368,8 @@ class Event : public Sink<Args...> {
     using Sink<Args...>::Raise;
     using Sink<Args...>::Clear;
 };
+
+static_assert(sizeof(Delegate<>) == 32 && sizeof(Sink<>) == 64,
+              "every listener and every event in a crowd of creatures pays for these");
 
 }  // namespace engine

@@ -118,6 +118,32 @@ TEST_F(Events, DestroyedListenersAreSkipped) {
     EXPECT_EQ(b->got, (std::vector<int>{1, 2}));
 }
 
+void LogFree(int v) {
+    g_log.push_back("free:" + std::to_string(v));
+}
+
+TEST_F(Events, AFreeFunctionIsCalledAndAListenerBoundToNoTargetNever) {
+    Source source;
+    Listener* a = Make("a");
+    Listener* none = nullptr;
+    const auto free_fn = engine::Delegate<int>::Function<&LogFree>();
+    const auto to_none = engine::Delegate<int>::Bind(none, &Listener::OnValue);
+    EXPECT_TRUE(free_fn.alive());
+    EXPECT_FALSE(to_none.alive());
+    EXPECT_FALSE(free_fn == to_none);
+    source.changed.Subscribe(to_none);
+    source.changed.Subscribe(free_fn);
+    source.changed.Subscribe(a, &Listener::OnValue);
+    EXPECT_EQ(source.changed.ListenerCount(), 3u);
+    source.Fire(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"free:1", "a:1"}));
+    source.changed.Unsubscribe(to_none);
+    source.changed.Unsubscribe(free_fn);
+    EXPECT_EQ(source.changed.ListenerCount(), 1u);
+    source.Fire(2);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"free:1", "a:1", "a:2"}));
+}
+
 TEST_F(Events, AConnectionListensUntilItIsDroppedReassignedOrDestroyed) {
     Source source;
     Listener* a = Make("a");
