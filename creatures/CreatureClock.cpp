@@ -79,6 +79,21 @@ void CreatureClock::ResumeDue() {
             Start(npc, kind, again, t.gen, t.seq);
     }
     due_.clear();
+    GiveBackRoom();
+}
+
+void CreatureClock::GiveBackRoom() {
+    // A crowd raised at once brings its timers due in one frame, and stopped timers wait in the
+    // heap until their time: room that a steady sea never needs again.
+    if (due_.capacity() > kRoomKept)
+        std::vector<Timer>().swap(due_);
+    if (queue_.capacity() > kRoomKept && queue_.size() < queue_.capacity() / 3) {
+        // Copied in place order, so the heap pops just as it would have.
+        std::vector<Timer> fitted;
+        fitted.reserve(queue_.size() + queue_.size() / 2);
+        fitted.assign(queue_.begin(), queue_.end());
+        queue_.swap(fitted);
+    }
 }
 
 void CreatureClock::HandBack() {

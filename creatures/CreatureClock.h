@@ -46,6 +46,9 @@ private:
     };
     // Earliest wake-up first; the queue is a heap under this order.
     static bool Later(const Timer& a, const Timer& b);
+    // Lists hold on to no more than this many timers' room beyond a third of their length.
+    static constexpr size_t kRoomKept = 1024;
+    void GiveBackRoom();
 
     std::vector<Timer> queue_;
     // Range checks all wait the same period, so set one after another they come due in the order
