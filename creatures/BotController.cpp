@@ -34,8 +34,7 @@ void BotSet::Reflect(engine::TypeBuilder<BotSet>& r) {
     PEL_FIELD(r, density).AtLeast(0);
 }
 
-BotController::NPCNode::NPCNode(engine::GameObject* o, std::string key)
-    : obj(o), pull_key(std::move(key)) {
+BotController::NPCNode::NPCNode(engine::GameObject* o, PoolKey key) : obj(o), pull_key(key) {
     if (o != nullptr)
         npc = o->GetComponent<NPCBehaviour>();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PoolKey.h"
 #include "creatures/CreatureClock.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
@@ -43,10 +44,10 @@ class BotController final : public engine::Component {
 public:
     // One pooled creature object the controller has seen.
     struct NPCNode {
-        NPCNode(engine::GameObject* obj, std::string pull_key);
+        NPCNode(engine::GameObject* obj, PoolKey pull_key);
         engine::Handle<engine::GameObject> obj;
-        std::string pull_key;  // the pool key it was taken under
-        bool inited = false;   // wired to the controller's handlers
+        PoolKey pull_key;     // the pool key it was taken under
+        bool inited = false;  // wired to the controller's handlers
         engine::Handle<NPCBehaviour> npc;
         NPCBehaviour* NPC() const;
         engine::Vector3 position() const;

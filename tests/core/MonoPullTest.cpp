@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MonoPull.h"
+#include "core/PoolKey.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/testkit/GameTest.h"
@@ -88,6 +89,30 @@ TEST_F(Pool, UnknownCategoryGivesNothingAndSaysSo) {
     EXPECT_EQ(pool->Pop("Kraken"), nullptr);
     EXPECT_TRUE(LogContains("no category \"Kraken\""));
     pool->Return(Find("Pull/Popup/Ready1"), "Kraken");  // ignored
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Pool, AKeyKeptByARecordReadsComparesAndAssignsAsItsName) {
+    using pelagic::PoolKey;
+    std::string name = "Turtle";
+    const PoolKey a = name;
+    name += "s";  // the key keeps its own copy of the name
+    const PoolKey b = std::string("Turtle");
+    const PoolKey other = std::string("Squid");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(&a.str(), &b.str()) << "one stored copy per name";
+    EXPECT_FALSE(a == other);
+    EXPECT_TRUE(a == "Turtle");
+    EXPECT_FALSE(a == "Turtles");
+    const std::string& read = a;
+    EXPECT_EQ(read, "Turtle");
+    PoolKey assigned;
+    EXPECT_TRUE(assigned.empty());
+    assigned = name;
+    EXPECT_EQ(assigned.str(), "Turtles");
 }
 
 }  // namespace
