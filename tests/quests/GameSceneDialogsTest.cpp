@@ -12,6 +12,7 @@
 #include "quests/NPC.h"
 #include "tests/gamekit/GameSceneTest.h"
 #include "tests/testkit/UiTestHelpers.h"
+#include "ui/ModalShade.h"
 
 namespace {
 
@@ -100,6 +101,32 @@ TEST_F(GameSceneDialogsTest, CharactersTalkThroughTheSceneWindow) {
     ASSERT_TRUE(engine::testing::Tap("Talk/DialogWindow/Next/Label"));
     EXPECT_FALSE(Find("Talk/DialogWindow")->activeSelf());
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
+}
+
+TEST_F(GameSceneDialogsTest, ATalkKeepsTapsOffTheHudUntilItsLastLine) {
+    auto shown = [&](const char* path) {
+        const engine::GameObject* o = Find(path);
+        return o != nullptr && o->activeInHierarchy();
+    };
+    const char* const windows[] = {"MainMenu/Window", "Items/InventoryPanel", "Items/Shop"};
+    Get<DialogController>("Talk")->StartDialog(Get<NPC>("World/Old Turtle"));
+    ASSERT_TRUE(shown("Talk/DialogWindow"));
+    for (const char* button : {"MainMenu/AvatarButton", "Items/BagButton", "Items/ShopButton"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(engine::testing::Tap(button));
+        for (const char* window : windows)
+            EXPECT_FALSE(shown(window)) << window;
+        EXPECT_TRUE(shown("Talk/DialogWindow"));
+        EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    }
+    EXPECT_TRUE(Get<pelagic::ModalShade>("Talk/Shade")->shading());
+    for (int line = 0; line < 10 && shown("Talk/DialogWindow"); ++line)
+        ASSERT_TRUE(engine::testing::Tap("Talk/DialogWindow/Next"));
+    ASSERT_FALSE(shown("Talk/DialogWindow"));
+    // The conversation over, the HUD answers again from the next tap.
+    ASSERT_TRUE(engine::testing::Tap("Items/BagButton"));
+    EXPECT_TRUE(shown("Items/InventoryPanel"));
+    EXPECT_FALSE(Get<pelagic::ModalShade>("Talk/Shade")->shading());
 }
 
 TEST_F(GameSceneDialogsTest, GivingTheWantedItemTradesIt) {
