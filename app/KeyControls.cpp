@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 
 namespace pelagic_app {
@@ -13,7 +14,8 @@ bool MoveDiveSlider(const InputBindings::Dive& dive, int direction, float dt) {
         return false;
     engine::GameObject* go = engine::GameObject::Find(dive.slider);
     engine::Slider* slider = go != nullptr ? go->GetComponent<engine::Slider>() : nullptr;
-    if (slider == nullptr || !slider->IsInteractable())
+    // Held keys work the slider as a finger would: not through a window or shade over it.
+    if (slider == nullptr || !slider->IsInteractable() || !engine::EventSystem::TapReaches(*go))
         return false;
     const float before = slider->value;
     const float span = slider->maxValue - slider->minValue;
@@ -28,7 +30,7 @@ bool PressContextButton(const InputBindings::Context& context) {
         if (go == nullptr || !go->activeInHierarchy())
             continue;
         engine::Button* button = go->GetComponent<engine::Button>();
-        if (button == nullptr || !button->IsInteractable())
+        if (button == nullptr || !button->IsInteractable() || !engine::EventSystem::TapReaches(*go))
             continue;
         button->OnPointerClick(engine::PointerEventData{});
         return true;

@@ -230,6 +230,11 @@ bool EventSystem::ScreenCenterOf(const GameObject& object, Vector2* screen) {
     return true;
 }
 
+bool EventSystem::TapReaches(const GameObject& object) {
+    Vector2 at;
+    return ScreenCenterOf(object, &at) && IsUnder(RaycastTopmost(at), object);
+}
+
 void EventSystem::Reset() {
     Pointers().clear();
 }

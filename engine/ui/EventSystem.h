@@ -29,6 +29,9 @@ public:
     static bool IsPointerOverGameObject(int pointer_id = -1);
     // The screen centre of the element at `object`, or nothing if it is not under a Canvas.
     static bool ScreenCenterOf(const GameObject& object, Vector2* screen);
+    // A tap at the centre of `object` would land on it or on something below it, not on a
+    // graphic over it (a shade behind a modal window, another canvas).
+    static bool TapReaches(const GameObject& object);
 
     // Forgets pressed and dragged objects (scene unloads, tests).
     static void Reset();

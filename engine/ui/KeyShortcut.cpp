@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Reflection.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -16,6 +17,9 @@ void KeyShortcut::Update() {
     const bool pressed = (key != Key::None && Input::GetKeyDown(key)) ||
                          (altKey != Key::None && Input::GetKeyDown(altKey));
     if (!pressed)
+        return;
+    // As a click would: not through a window or shade that covers the button.
+    if (!EventSystem::TapReaches(*gameObject()))
         return;
     if (Button* button = GetComponent<Button>())
         button->OnPointerClick(PointerEventData{});

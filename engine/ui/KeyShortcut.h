@@ -1,6 +1,7 @@
 // Lets a key press a button on the same object, as a click would: the desktop's keyboard for
 // the on-screen controls (Space to jump, Shift to dash). Does nothing while the button is not
-// interactable or its object is switched off.
+// interactable, its object is switched off, or something drawn over it would take the tap (a
+// modal window's shade).
 #pragma once
 
 #include "engine/input/Key.h"

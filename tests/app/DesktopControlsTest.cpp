@@ -72,12 +72,18 @@ protected:
           {"name": "HUD", "components": [{"type": "Canvas", "referenceResolution": [320, 180]}],
            "children": [
             {"name": "Dive", "components": [{"type": "RectTransform", "sizeDelta": [20, 100]},
+              {"type": "Image"},
               {"type": "Slider", "direction": "BottomToTop", "minValue": 0, "maxValue": 2,
                "value": 1}]},
-            {"name": "Sleep", "active": false, "components": [{"type": "RectTransform"},
+            {"name": "Sleep", "active": false, "components": [
+              {"type": "RectTransform", "anchoredPosition": [-100, 0], "sizeDelta": [40, 40]},
               {"type": "Image"}, {"type": "Button"}]},
-            {"name": "Eat", "components": [{"type": "RectTransform"}, {"type": "Image"},
-              {"type": "Button"}]}]},
+            {"name": "Eat", "components": [
+              {"type": "RectTransform", "anchoredPosition": [100, 0], "sizeDelta": [40, 40]},
+              {"type": "Image"}, {"type": "Button"}]},
+            {"name": "Shade", "active": false, "components": [
+              {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+               "sizeDelta": [0, 0]}, {"type": "Image"}]}]},
           {"name": "Shark", "layer": "Creature"},
           {"name": "Asleep", "layer": "Creature", "active": false},
           {"name": "Rock"}
@@ -101,6 +107,10 @@ TEST_F(DesktopControlsTest, DiveKeysMoveTheSliderWithinItsRangeAndNotify) {
     EXPECT_TRUE(MoveDiveSlider(dive, -1, 1.0f));
     EXPECT_FLOAT_EQ(slider->value, 1.0f);
 
+    // Under a shade (a modal window's) the keys reach the slider no more than a finger would.
+    Find("HUD/Shade")->SetActive(true);
+    EXPECT_FALSE(MoveDiveSlider(dive, -1, 1.0f));
+    Find("HUD/Shade")->SetActive(false);
     slider->interactable = false;
     EXPECT_FALSE(MoveDiveSlider(dive, -1, 1.0f));
     dive.slider = "HUD/Missing";
@@ -120,6 +130,9 @@ TEST_F(DesktopControlsTest, ContextKeyPressesTheFirstShownInteractableButton) {
     Find("HUD/Sleep")->SetActive(true);
     EXPECT_TRUE(PressContextButton(context));
     EXPECT_EQ(sleeps, 1) << "first in the list once shown";
+    Find("HUD/Shade")->SetActive(true);
+    EXPECT_FALSE(PressContextButton(context)) << "both under a shade";
+    Find("HUD/Shade")->SetActive(false);
 
     Get<engine::Button>("HUD/Sleep")->interactable = false;
     Get<engine::Button>("HUD/Eat")->interactable = false;

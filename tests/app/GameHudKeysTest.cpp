@@ -6,7 +6,11 @@
 #include "app/KeyControls.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/KeyShortcut.h"
 #include "engine/ui/Text.h"
+#include "quests/DialogController.h"
+#include "quests/NPC.h"
 #include "tests/gamekit/GameInProgress.h"
 #include "tests/testkit/GameTest.h"
 
@@ -43,6 +47,19 @@ TEST_F(GameHudKeysTest, EveryContextButtonOfTheBindingsIsACaptionedButtonOfTheHu
     }
 }
 
+TEST_F(GameHudKeysTest, EveryKeyOfTheHudReachesItsButtonInPlay) {
+    // A key presses its button only where a tap would land on it: in play nothing lies over one.
+    int shown = 0;
+    for (engine::GameObject* root : engine::Scene::Get().roots()) {
+        for (engine::KeyShortcut* key : root->GetComponentsInChildren<engine::KeyShortcut>()) {
+            SCOPED_TRACE(key->gameObject()->path());
+            ++shown;
+            EXPECT_TRUE(engine::EventSystem::TapReaches(*key->gameObject()));
+        }
+    }
+    EXPECT_GE(shown, 4) << "jump, dash, bite and the main menu";
+}
+
 TEST_F(GameHudKeysTest, TheContextKeyPressesTheButtonTheGameShows) {
     // Nothing in reach at the start: no context button is up, E does nothing.
     EXPECT_FALSE(PressContextButton(bindings_.context));
@@ -56,6 +73,14 @@ TEST_F(GameHudKeysTest, TheContextKeyPressesTheButtonTheGameShows) {
     EXPECT_TRUE(PressContextButton(bindings_.context));
     EXPECT_EQ(takes, 1) << "take comes before talk when both are up";
     EXPECT_EQ(talks, 1);
+    // Mid-conversation the talk window's shade covers the HUD: E presses nothing under it, even
+    // a button left showing.
+    Get<pelagic::DialogController>("Talk")->StartDialog(Get<pelagic::NPC>("World/Old Turtle"));
+    Find("HUD/ContextButtons/TalkButton")->SetActive(true);
+    Step();
+    ASSERT_TRUE(Find("HUD/ContextButtons/TalkButton")->activeInHierarchy());
+    EXPECT_FALSE(PressContextButton(bindings_.context));
+    EXPECT_EQ(takes + talks, 2);
 }
 
 }  // namespace

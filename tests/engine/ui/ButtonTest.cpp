@@ -276,7 +276,12 @@ TEST_F(KeyShortcutTest, AKeyClicksItsButtonOnlyWhileTheButtonCanBePressed) {
           {"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image"},
           {"type": "Button", "onClick": [
             {"target": {"ref": "Listener", "component": "CallProbe"}, "method": "Count"}]},
-          {"type": "KeyShortcut", "key": "Space", "altKey": "J"}]}]}]})");
+          {"type": "KeyShortcut", "key": "Space", "altKey": "J"}], "children": [
+          {"name": "Icon", "components": [
+            {"type": "RectTransform", "sizeDelta": [60, 60]}, {"type": "Image"}]}]},
+        {"name": "Cover", "active": false, "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Image", "color": [0, 0, 0, 0.3]}]}]}]})");
     auto press = [&](engine::Key key) {
         engine::InputFeed::SetKey(key, true);
         Step();
@@ -300,6 +305,16 @@ TEST_F(KeyShortcutTest, AKeyClicksItsButtonOnlyWhileTheButtonCanBePressed) {
     Find("Canvas/Jump")->SetActive(false);
     press(engine::Key::Space);
     EXPECT_EQ(probe->count, 3);
+    Find("Canvas/Jump")->SetActive(true);
+    press(engine::Key::Space);
+    EXPECT_EQ(probe->count, 4) << "the button's own icon takes the tap for it";
+    // A shade over the button (a modal window's) takes a tap at the button, so the key too.
+    Find("Canvas/Cover")->SetActive(true);
+    press(engine::Key::Space);
+    EXPECT_EQ(probe->count, 4);
+    Find("Canvas/Cover")->SetActive(false);
+    press(engine::Key::Space);
+    EXPECT_EQ(probe->count, 5);
 }
 
 }  // namespace
