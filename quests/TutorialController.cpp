@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/MainMenuWindow.h"
@@ -67,6 +68,7 @@ void TutorialController::Reflect(engine::TypeBuilder<TutorialController>& r) {
     PEL_FIELD(r, popup);
     PEL_FIELD(r, arrow_values);
     PEL_FIELD(r, popup_positions);
+    PEL_FIELD(r, arrow_anchors);
     PEL_FIELD(r, icons);
     PEL_METHOD(r, Show);
     PEL_METHOD(r, OnClick);
@@ -79,14 +81,19 @@ void TutorialController::InitSteps() {
     auto arrow_at = [&](size_t k) {
         return k < arrow_values.size() ? arrow_values[k] : engine::Vector3{};
     };
+    auto anchor_at = [&](size_t k) {
+        return k < arrow_anchors.size() ? arrow_anchors[k] : engine::Vector2{0.5f, 0.5f};
+    };
     auto popup_at = [&](size_t k) {
         return k < popup_positions.size() ? popup_positions[k] : engine::Vector2{};
     };
     for (size_t s = 0; s < steps.size(); ++s) {
         TutorialStep& t = steps[s];
         t.message = messages[s];
-        if (s >= 1 && s <= 17)
+        if (s >= 1 && s <= 17) {
             t.arrow_value = arrow_at(s);
+            t.arrow_anchor = anchor_at(s);
+        }
         t.popup_position = s == 0 ? engine::Vector2{0, 0} : popup_at(s <= 8 ? 0 : 1);
         t.show_arrow = !(s == 0 || s == 8 || s >= 18);
         t.winActive = s >= 13;
@@ -130,7 +137,15 @@ void TutorialController::ShowStep() {
             w->gameObject()->SetActive(true);
     }
     if (s.show_arrow && a != nullptr) {
-        a->anchoredPosition = s.ArrowPosition();
+        // Authored from the centre of a screen of the reference shape; kept at that distance from
+        // its anchor, so on a wider or taller screen it moves out with the control it points at.
+        const engine::Canvas* canvas = GetComponent<engine::Canvas>();
+        const engine::Vector2 size =
+            canvas != nullptr ? canvas->referenceResolution : engine::Vector2{1920, 1080};
+        const engine::Vector2 from_centre = s.arrow_anchor - engine::Vector2{0.5f, 0.5f};
+        a->anchorMin = a->anchorMax = s.arrow_anchor;
+        a->anchoredPosition =
+            s.ArrowPosition() - engine::Vector2{from_centre.x * size.x, from_centre.y * size.y};
         a->rotation = s.ArrowRotation().z;
     }
     if (engine::GameObject* icons_parent = s.icons_parent.get())

@@ -38,6 +38,9 @@ public:
         bool show_arrow = true;
         engine::Vector2 popup_position;                  // the popup's anchored position
         engine::Handle<engine::Button> autoClickButton;  // its click fires when the step shows
+        // The point of the screen (0..1 each way) the arrow keeps its distance to, as the control
+        // it points at does; the centre unless the scene says otherwise.
+        engine::Vector2 arrow_anchor{0.5f, 0.5f};
 
         engine::Vector2 ArrowPosition() const { return {arrow_value.x, arrow_value.y}; }
         engine::Vector3 ArrowRotation() const { return {0, 0, arrow_value.z}; }
@@ -54,8 +57,13 @@ public:
     engine::Handle<engine::Button> inventoryClick, mapClick, upgradeClick, statisticsClick;
     engine::Handle<engine::Button> clicker;  // the full-screen catcher; taps count while enabled
     engine::Handle<engine::RectTransform> popup;
-    // Arrow placements for the steps with messages 1 to 17 (entry k for message k), at least 18.
+    // Arrow placements for the steps with messages 1 to 17 (entry k for message k), at least 18,
+    // as on a screen of the canvas's reference shape, from its centre.
     std::vector<engine::Vector3> arrow_values;
+    // Entry k: the point of the screen (0..1 each way) arrow k keeps its distance to on screens
+    // of other shapes, where the control it points at is anchored (the jump button's corner). A
+    // missing entry is the centre.
+    std::vector<engine::Vector2> arrow_anchors;
     // Entry 0: the popup's place for steps 1-8; entry 1: for steps 9-22.
     std::vector<engine::Vector2> popup_positions;
     std::vector<engine::Handle<engine::GameObject>> icons;  // not used

@@ -1,9 +1,11 @@
 // The first mission's tutorial in the real game scene, tapped through as a player does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/StaticData.h"
+#include "engine/input/Screen.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -67,6 +69,49 @@ TEST_F(TutorialGameTest, OpensPausedOnTheFirstMissionAndIgnoresTapsCloserThanATh
     TapAfter(0.4f);
     EXPECT_EQ(CurrentStep(), 3);
     EXPECT_EQ(engine::Time::timeScale, 0.0f) << "each step pauses again";
+}
+
+TEST_F(TutorialGameTest, EachArrowStaysBesideItsControlOnScreensOfEveryShape) {
+    struct Pointed {
+        int step;
+        const char* control;
+    };
+    // A control the step lifts above the overlay is found under the tutorial.
+    const Pointed pointed[] = {
+        {1, "HUD/Stick"},        {2, "HUD/JumpButton"},         {3, "HUD/DashButton"},
+        {4, "HUD/AttackButton"}, {5, "HUD/Bars/Health"},        {7, "HUD/Bars/Hunger"},
+        {9, "MainMenu/Radar"},   {12, "Tutorial/AvatarButton"}, {15, "Tutorial/MapTab"},
+    };
+    struct Shape {
+        int width, height;
+    };
+    const Shape shapes[] = {{1024, 768}, {1080, 1920}, {2560, 1080}, {800, 480}};
+    // From the control's centre to the arrow's, in canvas units (the canvas keeps the whole
+    // reference layout on screen: its scale is the smaller of the two ratios).
+    auto offset = [](const char* control) {
+        const float scale = std::min(static_cast<float>(engine::Screen::width) / 1920.0f,
+                                     static_cast<float>(engine::Screen::height) / 1080.0f);
+        const engine::Vector2 d = ScreenCenter("Tutorial/Arrow") - ScreenCenter(control);
+        return engine::Vector2{d.x / scale, d.y / scale};
+    };
+    for (const Pointed& p : pointed) {
+        SCOPED_TRACE(p.control);
+        ASSERT_NO_FATAL_FAILURE(TapTo(p.step));
+        ASSERT_TRUE(Shown("Tutorial/Arrow"));
+        engine::Screen::width = 1920;
+        engine::Screen::height = 1080;
+        const engine::Vector2 authored = offset(p.control);
+        EXPECT_LT(authored.magnitude(), 300.0f) << "the arrow is drawn beside its control";
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+            engine::Screen::width = shape.width;
+            engine::Screen::height = shape.height;
+            const engine::Vector2 seen = offset(p.control);
+            EXPECT_NEAR(seen.x, authored.x, 1.0f);
+            EXPECT_NEAR(seen.y, authored.y, 1.0f);
+        }
+        engine::Screen::Reset();
+    }
 }
 
 TEST_F(TutorialGameTest, TheMapStepOpensTheMapTabAndLiftsItsButtonUntilTheNextTap) {
