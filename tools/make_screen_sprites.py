@@ -109,7 +109,8 @@ def avatar(x, y):
         return None
     if r > 0.9:
         return (0.9, 0.95, 1, 1)
-    c = whale_icon(0.85)(x, y)
+    # Small enough, and moved right by half its tail, for the whole whale to sit inside the ring.
+    c = whale_icon(0.72)(x - 0.09, y)
     return c or (0.08, 0.28, 0.48, 1)
 
 
