@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -32,6 +33,9 @@ public:
 
     template <class T>
     T* AddComponent() {
+        // A subclass without its own PEL_COMPONENT would be made as its base (and miss the hooks
+        // it overrides, such as OnTriggerStay).
+        static_assert(std::is_same_v<typename T::PelSelf, T>, "declare T with PEL_COMPONENT(T)");
         return static_cast<T*>(AddComponent(T::StaticType()));
     }
     Component* AddComponent(const TypeInfo& type);
