@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/MainMenuWindow.h"
@@ -163,8 +164,28 @@ void TutorialController::ShowStep() {
 void TutorialController::Update() {
     currentTime += engine::Time::unscaledDeltaTime;
     const engine::Button* c = clicker.get();
-    if (engine::Input::GetMouseButtonUp(0) && c != nullptr && c->enabled())
+    if (engine::Input::GetMouseButtonUp(0) && c != nullptr && c->enabled() && TapWasForUs())
         OnClick();
+}
+
+// A release counts unless every press released this frame landed on something drawn over the
+// tutorial (the house ad's close button at a first start, the pause overlay): closing the ad
+// must not skip the message the ad was covering.
+bool TutorialController::TapWasForUs() const {
+    const auto& releases = engine::EventSystem::ReleasesThisFrame();
+    if (releases.empty())
+        return true;  // a release the UI did not route
+    for (const engine::EventSystem::Release& r : releases) {
+        if (!r.hitGraphic)
+            return true;
+        const engine::GameObject* on = r.on.get();
+        for (const engine::Transform* t = on != nullptr ? on->transform() : nullptr; t != nullptr;
+             t = t->parent()) {
+            if (t == transform())
+                return true;
+        }
+    }
+    return false;
 }
 
 void TutorialController::OnClick() {

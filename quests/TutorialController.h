@@ -97,6 +97,7 @@ protected:
 
 private:
     static void CloseMenuWindow(engine::GameObject* window);
+    bool TapWasForUs() const;
 };
 
 }  // namespace pelagic

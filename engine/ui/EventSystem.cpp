@@ -24,11 +24,18 @@ struct PointerState {
     Handle<GameObject> press;  // gets the release
     Handle<GameObject> click;  // the click handler that was under the press
     Handle<GameObject> drag;
+    bool press_hit = false;       // the press landed on a graphic
+    Handle<GameObject> press_on;  // and this is its object
 };
 
 std::map<int, PointerState>& Pointers() {
     static std::map<int, PointerState> pointers;
     return pointers;
+}
+
+std::vector<EventSystem::Release>& Releases() {
+    static std::vector<EventSystem::Release> releases;
+    return releases;
 }
 
 bool CatchesPointer(const UiElement& e, Vector2 screen) {
@@ -103,6 +110,8 @@ void Process(const PointerSample& sample) {
         p.press_position = sample.position;
         data.pressPosition = sample.position;
         GameObject* hit = EventSystem::RaycastTopmost(sample.position);
+        p.press_hit = hit != nullptr;
+        p.press_on = hit;
         GameObject* down = FindHandler<IPointerDownHandler>(hit);
         GameObject* click = FindHandler<IPointerClickHandler>(hit);
         p.press = down != nullptr ? down : click;
@@ -120,6 +129,7 @@ void Process(const PointerSample& sample) {
     if (!sample.pressed) {
         press = p.press;
         click = p.click;
+        Releases().push_back({sample.pointerId, p.press_hit, p.press_on});
         p.pressed = false;
         p.press.Reset();
         p.click.Reset();
@@ -146,6 +156,7 @@ class EventSystemRunner final : public EngineSystem {
 public:
     int order() const override { return -100; }  // right after input (-200)
     void OnFrameStart() override {
+        Releases().clear();
         // Copied: a handler may feed more input, which belongs to the next frame.
         const std::vector<PointerSample> samples = Input::frameSamples();
         for (const PointerSample& s : samples) {
@@ -159,7 +170,9 @@ public:
             p.press.Reset();
             p.click.Reset();
             p.drag.Reset();
+            p.press_on.Reset();
         }
+        Releases().clear();
     }
 };
 PEL_REGISTER_SYSTEM(EventSystemRunner);
@@ -235,8 +248,13 @@ bool EventSystem::TapReaches(const GameObject& object) {
     return ScreenCenterOf(object, &at) && IsUnder(RaycastTopmost(at), object);
 }
 
+const std::vector<EventSystem::Release>& EventSystem::ReleasesThisFrame() {
+    return Releases();
+}
+
 void EventSystem::Reset() {
     Pointers().clear();
+    Releases().clear();
 }
 
 }  // namespace engine

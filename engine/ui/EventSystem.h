@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
+#include "engine/scene/Handle.h"
 
 namespace engine {
 
@@ -32,6 +33,16 @@ public:
     // A tap at the centre of `object` would land on it or on something below it, not on a
     // graphic over it (a shade behind a modal window, another canvas).
     static bool TapReaches(const GameObject& object);
+
+    // The presses released in this frame, each with the object whose graphic took it (null when
+    // it landed on no graphic). A game object that polls for releases (the tutorial's "tap
+    // anywhere") reads here which of them were meant for something drawn over it.
+    struct Release {
+        int pointerId = 0;
+        bool hitGraphic = false;  // the press landed on a graphic that catches the pointer
+        Handle<GameObject> on;    // that graphic's object (null once destroyed)
+    };
+    static const std::vector<Release>& ReleasesThisFrame();
 
     // Forgets pressed and dragged objects (scene unloads, tests).
     static void Reset();

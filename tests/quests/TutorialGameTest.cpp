@@ -15,6 +15,7 @@
 #include "quests/TutorialController.h"
 #include "tests/gamekit/ScreensTest.h"
 #include "tests/testkit/UiTestHelpers.h"
+#include "ui/PauseOverlay.h"
 
 namespace pelagic {
 namespace {
@@ -69,6 +70,21 @@ TEST_F(TutorialGameTest, OpensPausedOnTheFirstMissionAndIgnoresTapsCloserThanATh
     TapAfter(0.4f);
     EXPECT_EQ(CurrentStep(), 3);
     EXPECT_EQ(engine::Time::timeScale, 0.0f) << "each step pauses again";
+}
+
+TEST_F(TutorialGameTest, ATapOnAWindowDrawnOverTheTutorialDoesNotAdvanceIt) {
+    ASSERT_NO_FATAL_FAILURE(TapTo(1));
+    // The pause overlay (Escape) over the tutorial, the way the house ad lies over it at a
+    // first start: closing it must not skip the message under it.
+    Get<PauseOverlay>("Pause")->Pause();
+    ASSERT_TRUE(Shown("Pause/Overlay"));
+    StepSeconds(0.5f);
+    ASSERT_TRUE(engine::testing::Tap("Pause/Overlay/ResumeButton"));
+    EXPECT_FALSE(Shown("Pause/Overlay"));
+    EXPECT_EQ(CurrentStep(), 1);
+    EXPECT_EQ(Message(), TutorialController::messages[1]);
+    TapAfter(0.4f);
+    EXPECT_EQ(CurrentStep(), 2) << "the next tap on the tutorial itself advances";
 }
 
 TEST_F(TutorialGameTest, EachArrowStaysBesideItsControlOnScreensOfEveryShape) {
