@@ -179,11 +179,8 @@ bool TutorialController::TapWasForUs() const {
         if (!r.hitGraphic)
             return true;
         const engine::GameObject* on = r.on.get();
-        for (const engine::Transform* t = on != nullptr ? on->transform() : nullptr; t != nullptr;
-             t = t->parent()) {
-            if (t == transform())
-                return true;
-        }
+        if (on != nullptr && on->transform()->IsChildOf(*transform()))
+            return true;
     }
     return false;
 }

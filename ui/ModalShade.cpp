@@ -12,14 +12,15 @@ void ModalShade::Reflect(engine::TypeBuilder<ModalShade>& r) {
 }
 
 void ModalShade::Start() {
-    Follow();
+    Follow(true);
 }
 
 void ModalShade::LateUpdate() {
-    Follow();
+    Follow(false);
 }
 
-void ModalShade::Follow() {
+// Touches its graphics only when a window opened or the last one closed.
+void ModalShade::Follow(bool always) {
     bool open = false;
     for (const auto& w : windows) {
         const engine::GameObject* window = w.get();
@@ -28,6 +29,8 @@ void ModalShade::Follow() {
             break;
         }
     }
+    if (open == shading_ && !always)
+        return;
     shading_ = open;
     for (engine::Graphic* g : gameObject()->GetComponents<engine::Graphic>())
         g->SetEnabled(open);

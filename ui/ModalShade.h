@@ -26,7 +26,7 @@ protected:
     void LateUpdate() override;
 
 private:
-    void Follow();
+    void Follow(bool always);
     bool shading_ = false;
 };
 
